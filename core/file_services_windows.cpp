@@ -1,0 +1,254 @@
+// Windows side of the file services: wide-character Win32 calls and the mapping of the system's
+// error numbers onto the codes that the calendar reports.
+
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "file_services.h"
+
+namespace fp {
+
+namespace {
+
+std::wstring toWide(const std::string& utf8) {
+  if (utf8.empty()) {
+    return {};
+  }
+  const int length =
+      ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                        length);
+  return wide;
+}
+
+std::string toUtf8(const std::wstring& wide) {
+  if (wide.empty()) {
+    return {};
+  }
+  const int length = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                           nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(length), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length,
+                        nullptr, nullptr);
+  return utf8;
+}
+
+std::string systemText(DWORD error) {
+  wchar_t* text = nullptr;
+  const DWORD length = ::FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::wstring message(text ? text : L"", length);
+  ::LocalFree(text);
+  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
+                              message.back() == L'.' || message.back() == L' ')) {
+    message.pop_back();
+  }
+  return toUtf8(message);
+}
+
+// The one mapping of system errors onto the calendar's codes.
+IoError ioErrorFromSystem(DWORD error) {
+  int code;
+  switch (error) {
+    case ERROR_INVALID_NAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_DIRECTORY:
+      code = io_code::kInvalidFilename;
+      break;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      code = io_code::kAccessDenied;
+      break;
+    case ERROR_HANDLE_EOF:
+      code = io_code::kReadPastEnd;
+      break;
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_DISK_FULL:
+      code = io_code::kDiskFull;
+      break;
+    default:
+      // Device errors (write protection, drive not ready, ...) become 150 to 162.
+      code = (error >= ERROR_WRITE_PROTECT && error <= ERROR_GEN_FAILURE)
+                 ? static_cast<int>(error) + 131
+                 : static_cast<int>(error);
+  }
+  return IoError(code, systemText(error));
+}
+
+HANDLE openOrThrow(const std::string& path, DWORD access, DWORD disposition) {
+  const HANDLE handle = ::CreateFileW(toWide(path).c_str(), access, FILE_SHARE_READ, nullptr,
+                                      disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    throw ioErrorFromSystem(::GetLastError());
+  }
+  return handle;
+}
+
+// Attributes of the entry a path leads to, following links and junctions.
+bool attributesOf(const std::string& path, DWORD& attributes) {
+  const std::wstring wide = toWide(path);
+  attributes = ::GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    return false;
+  }
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+    return true;
+  }
+  const HANDLE target =
+      ::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (target == INVALID_HANDLE_VALUE) {
+    return false;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool ok = ::GetFileInformationByHandle(target, &info) != 0;
+  ::CloseHandle(target);
+  attributes = info.dwFileAttributes;
+  return ok;
+}
+
+}  // namespace
+
+std::string currentDirectory() {
+  const DWORD length = ::GetCurrentDirectoryW(0, nullptr);
+  std::wstring buffer(length, L'\0');
+  const DWORD written = ::GetCurrentDirectoryW(length, buffer.data());
+  if (written == 0) {
+    throw ioErrorFromSystem(::GetLastError());
+  }
+  buffer.resize(written);
+  return toUtf8(buffer);
+}
+
+bool fileExists(const std::string& path) noexcept {
+  DWORD attributes;
+  return attributesOf(path, attributes) && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool folderExists(const std::string& path) noexcept {
+  DWORD attributes;
+  return attributesOf(path, attributes) && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool createFolder(const std::string& path) noexcept {
+  return ::CreateDirectoryW(toWide(path).c_str(), nullptr) != 0;
+}
+
+bool removeFile(const std::string& path) noexcept {
+  return ::DeleteFileW(toWide(path).c_str()) != 0;
+}
+
+void moveWithoutReplacing(const std::string& from, const std::string& to) {
+  if (!::MoveFileExW(toWide(from).c_str(), toWide(to).c_str(), MOVEFILE_WRITE_THROUGH)) {
+    throw ioErrorFromSystem(::GetLastError());
+  }
+}
+
+File File::openForReading(const std::string& path) {
+  return File(openOrThrow(path, GENERIC_READ, OPEN_EXISTING), path);
+}
+
+File File::createOrTruncate(const std::string& path) {
+  return File(openOrThrow(path, GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS), path);
+}
+
+File::File(Handle handle, std::string path) : m_handle(handle), m_path(std::move(path)) {}
+
+File::File(File&& other) noexcept
+    : m_handle(std::exchange(other.m_handle, INVALID_HANDLE_VALUE)),
+      m_path(std::move(other.m_path)) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    if (isOpen()) {
+      ::CloseHandle(m_handle);
+    }
+    m_handle = std::exchange(other.m_handle, INVALID_HANDLE_VALUE);
+    m_path = std::move(other.m_path);
+  }
+  return *this;
+}
+
+File::~File() {
+  if (isOpen()) {
+    ::CloseHandle(m_handle);
+  }
+}
+
+bool File::isOpen() const noexcept {
+  return m_handle != INVALID_HANDLE_VALUE;
+}
+
+std::size_t File::read(std::span<std::uint8_t> buffer) {
+  if (!isOpen()) {
+    throw IoError(103);
+  }
+  const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(buffer.size(), 1u << 30));
+  DWORD count = 0;
+  if (!::ReadFile(m_handle, buffer.data(), wanted, &count, nullptr)) {
+    throw ioErrorFromSystem(::GetLastError());
+  }
+  return count;
+}
+
+std::vector<std::uint8_t> File::readAll() {
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t chunk[64 * 1024];
+  while (const std::size_t count = read(chunk)) {
+    bytes.insert(bytes.end(), chunk, chunk + count);
+  }
+  return bytes;
+}
+
+void File::write(std::span<const std::uint8_t> bytes) {
+  if (!isOpen()) {
+    throw IoError(103);
+  }
+  while (!bytes.empty()) {
+    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+    DWORD count = 0;
+    if (!::WriteFile(m_handle, bytes.data(), wanted, &count, nullptr)) {
+      throw ioErrorFromSystem(::GetLastError());
+    }
+    if (count == 0) {
+      throw IoError(io_code::kDiskFull);
+    }
+    bytes = bytes.subspan(count);
+  }
+}
+
+std::uint64_t File::size() const {
+  LARGE_INTEGER size{};
+  if (!::GetFileSizeEx(m_handle, &size)) {
+    throw ioErrorFromSystem(::GetLastError());
+  }
+  return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+std::uint64_t File::position() const {
+  LARGE_INTEGER zero{};
+  LARGE_INTEGER position{};
+  if (!::SetFilePointerEx(m_handle, zero, &position, FILE_CURRENT)) {
+    throw ioErrorFromSystem(::GetLastError());
+  }
+  return static_cast<std::uint64_t>(position.QuadPart);
+}
+
+void File::close() {
+  if (!isOpen()) {
+    throw IoError(103);
+  }
+  if (!::CloseHandle(std::exchange(m_handle, INVALID_HANDLE_VALUE))) {
+    throw ioErrorFromSystem(::GetLastError());
+  }
+}
+
+}  // namespace fp

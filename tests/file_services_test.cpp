@@ -1,0 +1,173 @@
+#include "file_services.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "temp_dir.h"
+
+namespace fp {
+namespace {
+
+using test::TempDir;
+
+std::vector<std::uint8_t> bytesOf(std::string_view text) {
+  return {text.begin(), text.end()};
+}
+
+// Runs an operation that must fail and returns the code it failed with.
+template <typename Operation>
+int failureCode(Operation operation) {
+  try {
+    operation();
+  } catch (const IoError& error) {
+    return error.code();
+  }
+  return 0;
+}
+
+TEST(IoErrorMessages, EveryCodeHasItsFixedMessage) {
+  const std::pair<int, const char*> cases[] = {
+      {2, "File not found"},
+      {3, "Invalid filename"},
+      {4, "Too many open files"},
+      {5, "Access denied"},
+      {6, "Invalid file handle"},
+      {15, "Invalid drive specified"},
+      {100, "Read past end of file"},
+      {101, "Disk Full"},
+      {102, "File not assigned"},
+      {103, "File not open"},
+      {104, "File not open for input"},
+      {105, "File not open for output"},
+      {106, "Invalid input"},
+      {150, "Unknown Run-Time error : 150"},
+      {7, "Unknown Run-Time error : 007"},
+      {1234, "Unknown Run-Time error : 1234"},
+  };
+  for (const auto& [code, message] : cases) {
+    EXPECT_EQ(ioErrorMessage(code), message);
+    EXPECT_STREQ(IoError(code).what(), message);
+  }
+}
+
+TEST(FileServices, ExistenceTestsTellFilesFromFoldersAndNeverFail) {
+  TempDir dir;
+  test::writeBytes(dir / "file", "x");
+  std::filesystem::create_directory(dir / "folder");
+  std::filesystem::create_symlink(dir / "file", dir / "link-to-file");
+  std::filesystem::create_symlink(dir / "folder", dir / "link-to-folder");
+  std::filesystem::create_symlink(dir / "nothing", dir / "dangling");
+
+  EXPECT_TRUE(fileExists(dir / "file"));
+  EXPECT_FALSE(fileExists(dir / "folder"));
+  EXPECT_TRUE(fileExists(dir / "link-to-file"));
+  EXPECT_FALSE(fileExists(dir / "link-to-folder"));
+  EXPECT_FALSE(fileExists(dir / "dangling"));
+  EXPECT_FALSE(fileExists(dir / "missing/deeper"));
+  EXPECT_FALSE(fileExists(""));
+
+  EXPECT_TRUE(folderExists(dir / "folder"));
+  EXPECT_TRUE(folderExists(dir / "link-to-folder"));
+  EXPECT_FALSE(folderExists(dir / "file"));
+  EXPECT_FALSE(folderExists(dir / "missing"));
+}
+
+TEST(FileServices, CreateFolderMakesOneLevelOnly) {
+  TempDir dir;
+  EXPECT_TRUE(createFolder(dir / "texte"));
+  EXPECT_TRUE(folderExists(dir / "texte"));
+  EXPECT_FALSE(createFolder(dir / "texte"));  // already there
+  EXPECT_FALSE(createFolder(dir / "a/b"));    // parent missing
+  EXPECT_FALSE(folderExists(dir / "a"));
+}
+
+TEST(FileServices, CurrentDirectoryIsReportedAsItIs) {
+  TempDir dir;
+  test::ScopedWorkingDirectory inside(dir.path());
+  EXPECT_EQ(currentDirectory(), std::filesystem::canonical(dir.path()).string());
+}
+
+TEST(FileServices, WrittenBytesReadBack) {
+  TempDir dir;
+  File out = File::createOrTruncate(dir / "data");
+  out.write(bytesOf("Advent"));
+  EXPECT_EQ(out.position(), 6u);
+  out.close();
+  EXPECT_FALSE(out.isOpen());
+
+  File in = File::openForReading(dir / "data");
+  EXPECT_EQ(in.size(), 6u);
+  EXPECT_EQ(in.readAll(), bytesOf("Advent"));
+  std::uint8_t byte;
+  EXPECT_EQ(in.read({&byte, 1}), 0u);
+  in.close();
+
+  // Creating again truncates.
+  File again = File::createOrTruncate(dir / "data");
+  again.close();
+  EXPECT_EQ(test::readBytes(dir / "data"), "");
+}
+
+TEST(FileServices, FailuresCarryTheCalendarsCodes) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "folder");
+  test::writeBytes(dir / "plain", "x");
+
+  EXPECT_EQ(failureCode([&] { File::openForReading(dir / "missing.txt"); }), 2);
+  EXPECT_EQ(failureCode([&] { File::openForReading(dir / "nofolder/tag1.txt"); }), 3);
+  EXPECT_EQ(failureCode([&] { File::createOrTruncate(dir / "nofolder/tag1.txt"); }), 3);
+  // A file standing where a folder is expected is a bad path, too.
+  EXPECT_EQ(failureCode([&] { File::createOrTruncate(dir / "plain/tag1.txt"); }), 3);
+  // A folder where a file is expected.
+  EXPECT_EQ(failureCode([&] { File::createOrTruncate(dir / "folder"); }), 5);
+  EXPECT_EQ(failureCode([&] {
+              File folder = File::openForReading(dir / "folder");
+              folder.readAll();
+            }),
+            5);
+  EXPECT_EQ(failureCode([&] { File::openForReading(dir / std::string(300, 'n')); }), 3);
+}
+
+TEST(FileServices, AFullDiskIsDiskFull) {
+  if (!std::filesystem::exists("/dev/full")) {
+    GTEST_SKIP() << "this system has no /dev/full";
+  }
+  File full = File::createOrTruncate("/dev/full");
+  EXPECT_EQ(failureCode([&] { full.write(bytesOf("Schnee")); }), 101);
+}
+
+TEST(FileServices, PermissionsAreAccessDenied) {
+  if (::geteuid() == 0) {
+    GTEST_SKIP() << "root ignores file permissions";
+  }
+  TempDir dir;
+  test::writeBytes(dir / "locked", "x");
+  std::filesystem::permissions(dir / "locked", std::filesystem::perms::none);
+  EXPECT_EQ(failureCode([&] { File::openForReading(dir / "locked"); }), 5);
+}
+
+TEST(FileServices, MovingNeverReplacesAnExistingEntry) {
+  TempDir dir;
+  test::writeBytes(dir / "new", "new");
+  test::writeBytes(dir / "old", "old");
+  EXPECT_EQ(failureCode([&] { moveWithoutReplacing(dir / "new", dir / "old"); }), 5);
+  EXPECT_EQ(test::readBytes(dir / "old"), "old");
+  EXPECT_EQ(test::readBytes(dir / "new"), "new");
+
+  moveWithoutReplacing(dir / "new", dir / "fresh");
+  EXPECT_EQ(test::readBytes(dir / "fresh"), "new");
+  EXPECT_FALSE(fileExists(dir / "new"));
+}
+
+TEST(FileServices, RemoveFileReportsWhetherItDidSo) {
+  TempDir dir;
+  test::writeBytes(dir / "x", "x");
+  EXPECT_TRUE(removeFile(dir / "x"));
+  EXPECT_FALSE(removeFile(dir / "x"));
+}
+
+}  // namespace
+}  // namespace fp
