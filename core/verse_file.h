@@ -1,0 +1,23 @@
+#pragma once
+
+// Verse files: texte/tag<N>.txt holds the verse of door N as UTF-8 text with CR LF line ends.
+// The format is described in docs/file_formats.md.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fp {
+
+// Writes the verse of `day` to a new file; throws IoError on failure and then leaves no file.
+// An existing file is never replaced (Access denied).
+void WriteDayText(const std::string& fileName, int day);
+
+// Reads a verse file for display; throws IoError when it cannot be opened or read.
+std::vector<std::string> readDisplayLines(const std::string& fileName);
+
+// The lines a verse file shows, centred vertically in the panel by leading " " lines. Any bytes
+// are accepted: users edit these files, so nothing here can fail.
+std::vector<std::string> displayLinesOf(std::string_view bytes);
+
+}  // namespace fp
