@@ -1,0 +1,49 @@
+#include "door_activation.h"
+
+#include <algorithm>
+
+#include "content_paths.h"
+#include "file_services.h"
+
+namespace fp {
+
+std::array<DoorLook, kDoorCount> startupLooks(const std::string& base, CapturedDate date) {
+  std::array<DoorLook, kDoorCount> looks{};
+  for (int door = 1; door <= kDoorCount; ++door) {
+    const Presentation presentation = presentationOf(
+        door, date, fileExists(verseFilePath(base, door)), fileExists(pictureFilePath(base, door)));
+    looks[static_cast<std::size_t>(door - 1)] = lookOf(presentation);
+  }
+  return looks;
+}
+
+void createContentFolders(const std::string& base) {
+  for (const std::string& folder : {verseFolderPath(base), pictureFolderPath(base)}) {
+    if (!folderExists(folder)) {
+      createFolder(folder);
+    }
+  }
+}
+
+ActivationStep activationStep(int door, CapturedDate date, bool ownFileExists) {
+  if (ownFileExists) {
+    return ActivationStep::Show;
+  }
+  return mayProduce(door, date) ? ActivationStep::ProduceThenShow : ActivationStep::Nothing;
+}
+
+DoorActivation planActivation(int door, CapturedDate date, const std::string& base) {
+  DoorActivation activation;
+  activation.kind = doorKind(door);
+  activation.fileName =
+      activation.kind == DoorKind::Verse ? verseFilePath(base, door) : pictureFilePath(base, door);
+  activation.step = activationStep(door, date, fileExists(activation.fileName));
+  return activation;
+}
+
+bool labelHiddenByPicture(int door) {
+  return std::find(kLabelsHiddenByPicture.begin(), kLabelsHiddenByPicture.end(), door) !=
+         kLabelsHiddenByPicture.end();
+}
+
+}  // namespace fp

@@ -1,0 +1,71 @@
+#pragma once
+
+// The calendar window's layout as plain data, and its scaling to the screen's resolution. Every
+// window layer draws from this table; none keeps positions of its own.
+
+#include <array>
+#include <string_view>
+
+#include "door_rules.h"
+
+namespace fp {
+
+struct Rect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  bool operator==(const Rect&) const = default;
+};
+
+struct Size {
+  int width = 0;
+  int height = 0;
+  bool operator==(const Size&) const = default;
+};
+
+struct Point {
+  int x = 0;
+  int y = 0;
+  bool operator==(const Point&) const = default;
+};
+
+// The resolution the layout was drawn at.
+inline constexpr int kDesignedDpi = 120;
+
+struct WindowLayout {
+  std::string_view caption;
+  Point position;   // screen coordinates of the outer top-left corner, never scaled
+  Size outerSize;   // including frame and menu bar
+  Size clientSize;  // below the menu bar
+  Rect background;
+  std::array<Rect, kDoorCount> circles;  // index door - 1
+  std::array<Rect, kDoorCount> labels;   // index door - 1
+  Rect versePanel;
+  Rect picturePanel;
+  int windowFontHeight = 0;  // character heights in pixels, without internal leading
+  int doorFontHeight = 0;
+  int verseFontHeight = 0;
+};
+
+// The layout as designed at kDesignedDpi.
+WindowLayout designedLayout();
+
+// The designed layout for a screen of `dpi` pixels per inch: every rectangle and the window's size
+// scaled by dpi / 120, the window's position kept. A dpi of 120 or below 1 leaves it as designed.
+WindowLayout scaledLayout(int dpi);
+
+// length * dpi / 120 rounded to the nearest integer, ties to the even one.
+int scaleLength(int length, int dpi);
+// height * dpi / 120 rounded half away from zero.
+int scaleFontHeight(int height, int dpi);
+
+// Where a door hint appears for a pointer at `pointer`: rounded down to multiples of 16, then 25
+// pixels lower.
+Point hintPosition(Point pointer);
+// How long a hint stays: 2.5 s plus 0.2 s for every byte of its UTF-8 text.
+int hintDurationMs(std::string_view hint);
+// How long the pointer rests on a label before its hint appears.
+inline constexpr int kHintDelayMs = 500;
+
+}  // namespace fp

@@ -1,0 +1,113 @@
+#include "window_layout.h"
+
+#include <gtest/gtest.h>
+
+namespace fp {
+namespace {
+
+TEST(WindowLayoutTest, DesignedTableMatchesTheDrawing) {
+  const WindowLayout layout = designedLayout();
+  EXPECT_EQ(layout.caption, "Flockenpforte");
+  EXPECT_EQ(layout.position, (Point{245, 80}));
+  EXPECT_EQ(layout.outerSize, (Size{1002, 670}));
+  EXPECT_EQ(layout.clientSize, (Size{1002, 645}));
+  EXPECT_EQ(layout.background, (Rect{1, 1, 1000, 667}));
+  EXPECT_EQ(layout.versePanel, (Rect{270, 210, 462, 250}));
+  EXPECT_EQ(layout.picturePanel, (Rect{261, 164, 480, 343}));
+  EXPECT_EQ(layout.circles[0], (Rect{632, 560, 60, 60}));
+  EXPECT_EQ(layout.circles[21], (Rect{760, 221, 60, 60}));
+  EXPECT_EQ(layout.labels[3], (Rect{96, 412, 60, 50}));
+  EXPECT_EQ(layout.labels[23], (Rect{536, 351, 60, 50}));
+  for (int i = 0; i < kDoorCount; ++i) {
+    const Rect circle = layout.circles[static_cast<std::size_t>(i)];
+    const Rect label = layout.labels[static_cast<std::size_t>(i)];
+    EXPECT_EQ(label.left, circle.left) << "door " << i + 1;
+    EXPECT_EQ(label.top, circle.top + 7) << "door " << i + 1;
+  }
+  EXPECT_EQ(layout.windowFontHeight, 18);
+  EXPECT_EQ(layout.doorFontHeight, 33);
+  EXPECT_EQ(layout.verseFontHeight, 17);
+}
+
+TEST(WindowLayoutTest, NinetySixDpiShrinksEverythingButThePosition) {
+  const WindowLayout layout = scaledLayout(96);
+  EXPECT_EQ(layout.position, (Point{245, 80}));
+  EXPECT_EQ(layout.outerSize, (Size{802, 536}));
+  EXPECT_EQ(layout.clientSize, (Size{802, 516}));
+  EXPECT_EQ(layout.labels[0], (Rect{506, 454, 48, 40}));
+  EXPECT_EQ(layout.circles[0], (Rect{506, 448, 48, 48}));
+  EXPECT_EQ(layout.background, (Rect{1, 1, 800, 534}));  // 0.8 and 533.6
+  EXPECT_EQ(layout.picturePanel, (Rect{209, 131, 384, 274}));
+  EXPECT_EQ(layout.doorFontHeight, 26);
+  EXPECT_EQ(layout.windowFontHeight, 14);
+  EXPECT_EQ(layout.verseFontHeight, 14);
+}
+
+TEST(WindowLayoutTest, OneHundredFortyFourDpiEnlarges) {
+  const WindowLayout layout = scaledLayout(144);
+  EXPECT_EQ(layout.position, (Point{245, 80}));
+  EXPECT_EQ(layout.outerSize, (Size{1202, 804}));  // 1202.4
+  EXPECT_EQ(layout.labels[0], (Rect{758, 680, 72, 60}));
+  EXPECT_EQ(layout.versePanel, (Rect{324, 252, 554, 300}));  // 554.4
+  EXPECT_EQ(layout.doorFontHeight, 40);                      // 39.6
+  EXPECT_EQ(layout.verseFontHeight, 20);                     // 20.4
+}
+
+TEST(WindowLayoutTest, DesignedOrUnusableDpiLeavesTheLayoutAlone) {
+  for (int dpi : {120, 0, -96}) {
+    const WindowLayout layout = scaledLayout(dpi);
+    EXPECT_EQ(layout.outerSize, (Size{1002, 670})) << dpi;
+    EXPECT_EQ(layout.labels[0], (Rect{632, 567, 60, 50})) << dpi;
+    EXPECT_EQ(layout.doorFontHeight, 33) << dpi;
+  }
+}
+
+TEST(WindowLayoutTest, LengthsRoundToNearestWithTiesToEven) {
+  struct Case {
+    int length;
+    int dpi;
+    int expected;
+  };
+  // At 60 dpi every odd length lands on a half; at 96 dpi 5 * 0.8 = 4 exactly.
+  const Case cases[] = {
+      {1, 60, 0},  {3, 60, 2},  {5, 60, 2},     {7, 60, 4},     {-3, 60, -2},
+      {-1, 60, 0}, {5, 96, 4},  {632, 96, 506}, {567, 96, 454}, {1, 96, 1},
+      {1, 180, 2}, {3, 180, 4}, {5, 180, 8},    {0, 96, 0},     {1002, 240, 2004},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(scaleLength(c.length, c.dpi), c.expected) << c.length << " at " << c.dpi;
+  }
+}
+
+TEST(WindowLayoutTest, FontHeightsRoundHalfAwayFromZero) {
+  struct Case {
+    int height;
+    int dpi;
+    int expected;
+  };
+  const Case cases[] = {
+      {1, 60, 1},   {3, 60, 2},   {5, 60, 3},   {-3, 60, -2},  {-5, 60, -3},
+      {33, 96, 26}, {18, 96, 14}, {17, 96, 14}, {17, 120, 17}, {17, 0, 17},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(scaleFontHeight(c.height, c.dpi), c.expected) << c.height << " at " << c.dpi;
+  }
+}
+
+TEST(WindowLayoutTest, HintsAppearOnTheSixteenGridBelowThePointer) {
+  EXPECT_EQ(hintPosition({0, 0}), (Point{0, 25}));
+  EXPECT_EQ(hintPosition({15, 31}), (Point{0, 41}));
+  EXPECT_EQ(hintPosition({650, 600}), (Point{640, 617}));
+  EXPECT_EQ(hintPosition({-1, -17}), (Point{-16, -7}));  // a screen left of or above the main one
+}
+
+TEST(WindowLayoutTest, HintsStayLongerForLongerTexts) {
+  // The three door hints, counted in UTF-8 bytes (ü takes two).
+  EXPECT_EQ(hintDurationMs("Klicken um zu schauen, was sich hinter dieser Tür befindet"), 14300);
+  EXPECT_EQ(hintDurationMs("Klicken um diese Tür zu öffnen"), 8900);
+  EXPECT_EQ(hintDurationMs("Diese Tür kann leider nicht mehr geöffnet werden..."), 13100);
+  EXPECT_EQ(hintDurationMs(""), 2500);
+}
+
+}  // namespace
+}  // namespace fp
