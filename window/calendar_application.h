@@ -1,0 +1,36 @@
+#pragma once
+
+// The application object and the one place where errors that escape a handler end up.
+
+#include <QApplication>
+
+#include <string>
+
+namespace fp {
+
+class CalendarApplication : public QApplication {
+ public:
+  CalendarApplication(int& argc, char** argv);
+
+  // The program file's name without folder and extension; captions the error report.
+  const std::string& title() const { return m_title; }
+
+  // Shows the error report for `message`. Abort ends the program at once with exit code 0; after
+  // OK the program goes on.
+  void reportError(const std::string& message);
+
+  // Delivers every event; an exception thrown by a handler stops at the end of its event here.
+  bool notify(QObject* receiver, QEvent* event) override;
+
+  // Switches Qt's own resolution scaling off, so that the window's layout scaling is the only one.
+  // Must run before the application object is built.
+  static void prepareResolution();
+
+  // Pixels per inch of the screen the window opens on (at the designed top-left corner).
+  static int screenDpi();
+
+ private:
+  std::string m_title;
+};
+
+}  // namespace fp

@@ -1,0 +1,55 @@
+#include "picture_view.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace fp {
+
+PictureView::PictureView(Placement placement, QWidget* parent)
+    : QWidget(parent), m_placement(placement) {}
+
+void PictureView::setPicture(const DecodedPicture& picture) {
+  if (picture.isEmpty()) {
+    m_image = QImage();
+  } else {
+    // copy(): the QImage must own its pixels, the decoded buffer goes away.
+    m_image = QImage(picture.rgb.data(), picture.width, picture.height, picture.width * 3,
+                     QImage::Format_RGB888)
+                  .copy();
+  }
+  update();
+}
+
+void PictureView::clearPicture() {
+  m_image = QImage();
+  update();
+}
+
+void PictureView::paintEvent(QPaintEvent*) {
+  if (m_image.isNull()) {
+    return;
+  }
+  QPainter painter(this);
+  QPoint corner(0, 0);
+  if (m_placement == Placement::Centred) {
+    corner = QPoint((width() - m_image.width()) / 2, (height() - m_image.height()) / 2);
+  }
+  painter.drawImage(corner, m_image);
+}
+
+void PictureView::mousePressEvent(QMouseEvent* event) {
+  m_pressed = event->button() == Qt::LeftButton;
+  event->accept();
+}
+
+void PictureView::mouseReleaseEvent(QMouseEvent* event) {
+  const bool wasPressed = m_pressed;
+  m_pressed = false;
+  event->accept();
+  if (wasPressed && event->button() == Qt::LeftButton &&
+      rect().contains(event->position().toPoint())) {
+    emit clicked();
+  }
+}
+
+}  // namespace fp
