@@ -36,6 +36,16 @@ FUZZ_SECONDS ?= 60
 fuzz: deps
 	@bash tests/fuzz/run.sh $(FUZZ_SECONDS)
 
+# Speed beside its floor, as ratios of medians; run on a quiet machine.
+bench: deps
+	@dpkg-query -W -f='$${Status}' libbenchmark-dev 2>/dev/null | grep -q 'install ok installed' || \
+	  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends libbenchmark-dev
+	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DFP_BUILD_BENCH=ON -DFP_BUILD_TESTS=OFF >/dev/null
+	@cmake --build build-bench -j $(JOBS)
+	@for bench in build-bench/tests/bench/*_bench; do \
+	  QT_QPA_PLATFORM=offscreen $$bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true || exit 1; \
+	done
+
 clean:
 	rm -rf $(BUILD_DIR) build-sanitize build-fuzz build-bench
 
