@@ -391,9 +391,6 @@ QString hintAfterRest(QWidget* widget) {
 TEST_F(WindowTest, HintsShowAfterRestingAlsoOnDisabledLabels) {
   EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 500);
   start({10, 12});
-  // Qt shows hints in the active window only.
-  m_window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
   EXPECT_EQ(hintAfterRest(label(12)).toStdString(), kWaitingHint);
   EXPECT_EQ(hintAfterRest(label(3)).toStdString(),
             "Diese Tür kann leider nicht mehr geöffnet werden...");

@@ -66,6 +66,8 @@ TfAdvent::TfAdvent(DateSource today, int dpi, QWidget* parent)
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
+  // Door hints appear whenever the pointer rests on a label, not only in the active window.
+  setAttribute(Qt::WA_AlwaysShowToolTips);
 
   createControls(loadBuiltInBackground());
   createMenu();
