@@ -226,16 +226,16 @@ TEST_F(WindowTest, InNovemberOpenedDoorsShowAndNothingIsProduced) {
 
 TEST_F(WindowTest, VersePanelClickEmptiesAndHidesIt) {
   std::filesystem::create_directory(path("texte"));
-  place("texte/tag1.txt", "Erster Vers\r\nzweite Zeile\r\n");
+  place("texte/tag1.txt", "Erster Vers\r\nzweite Zeile\r\ndritte Zeile\r\n");
   place("texte/tag2.txt", "Kurz\r\n");
-  start({16, 12});
+  start({1, 12});
   doubleClick(1);
   ASSERT_TRUE(edMess()->isVisible());
   QTest::mouseClick(edMess()->viewport(), Qt::LeftButton);
   EXPECT_FALSE(edMess()->isVisible());
   EXPECT_TRUE(edMess()->lines().isEmpty());
-  // Door 1 is disabled on 16 December; door 2 as well. Open them through their handler.
-  m_window->stDoorDblClick(2);
+  // The next verse starts from an empty panel.
+  doubleClick(2);
   EXPECT_EQ(edMess()->lines(), toQStringList(readDisplayLines(path("texte/tag2.txt"))));
 }
 
@@ -334,7 +334,7 @@ TEST_F(WindowTest, FailedProductionLeavesTheCircleYellow) {
   answerNextMessageBox(report, QStringLiteral("&OK"));
   doubleClick(5);
   ASSERT_TRUE(report.seen);
-  EXPECT_TRUE(report.text.endsWith(reportText("").mid(1)));
+  EXPECT_EQ(report.text, reportText("Invalid filename"));
   EXPECT_EQ(circle(5)->fillColour(), kYellow);
   EXPECT_FALSE(edMess()->isVisible());
 }
