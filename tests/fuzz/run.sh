@@ -15,10 +15,10 @@ done
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DFP_BUILD_FUZZERS=ON -DFP_BUILD_WINDOW=OFF -DFP_BUILD_TESTS=OFF \
-  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined" >/dev/null
+  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
-# target, longest input, extra seed folders
+# target, longest input
 run() {
   local target=$1 max_len=$2
   shift 2
@@ -29,6 +29,6 @@ run() {
     "$build/corpus/$target" "$root/tests/fuzz/corpus/$target" "$@"
 }
 
-run picture_loader 65536 "$root/tests/fixtures/pictures"
+run picture_loader 65536
 run verse_reader 4096
 run hex_to_byte 2
