@@ -102,8 +102,11 @@ std::string WindowTest::doorStates() const {
 void WindowTest::doubleClick(int door) const {
   DoorLabel* target = label(door);
   const QPoint middle = target->rect().center();
-  // A double-click as Qt sees it: press, release, then the second press arrives as a double-click.
   QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, middle);
+  // QTest's double-click leaves its own record of the button pressed, and later pointer moves
+  // would then carry a held button (which suppresses hints); the release a real mouse sends
+  // clears it.
+  QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, middle);
 }
 
 void WindowTest::place(const std::string& relative, const std::string& bytes) const {

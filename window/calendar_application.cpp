@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <utility>
 
 #include "dialog_texts.h"
+#include "handler_call.h"
 #include "message_boxes.h"
 #include "tf_advent.h"
 #include "window_layout.h"
@@ -58,12 +60,46 @@ void CalendarApplication::reportError(const std::string& message) {
 }
 
 bool CalendarApplication::notify(QObject* receiver, QEvent* event) {
+  bool result = true;
+  ++m_notifyDepth;
   try {
-    return QApplication::notify(receiver, event);
-  } catch (const std::exception& error) {
-    reportError(error.what());
-    return true;
+    result = QApplication::notify(receiver, event);
+  } catch (...) {
+    // Thrown by code that does not go through callHandler(); reported all the same.
+    holdError(std::current_exception());
   }
+  --m_notifyDepth;
+  reportHeldError();
+  return result;
+}
+
+void CalendarApplication::holdError(std::exception_ptr error) {
+  if (!m_heldError) {
+    m_heldError = std::move(error);
+  }
+  if (m_notifyDepth == 0) {
+    reportHeldError();
+  }
+}
+
+void CalendarApplication::reportHeldError() {
+  if (!m_heldError) {
+    return;
+  }
+  const std::exception_ptr error = std::exchange(m_heldError, nullptr);
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& caught) {
+    reportError(caught.what());
+  }
+}
+
+void holdHandlerError(std::exception_ptr error) {
+  auto* application = dynamic_cast<CalendarApplication*>(QCoreApplication::instance());
+  if (application == nullptr) {
+    std::rethrow_exception(error);
+  }
+  application->holdError(std::move(error));
 }
 
 void CalendarApplication::prepareResolution() {

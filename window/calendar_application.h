@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include <exception>
 #include <string>
 
 namespace fp {
@@ -19,8 +20,13 @@ class CalendarApplication : public QApplication {
   // OK the program goes on.
   void reportError(const std::string& message);
 
-  // Delivers every event; an exception thrown by a handler stops at the end of its event here.
+  // Delivers every event. An error a handler raised during the event is reported once the event
+  // is done (see handler_call.h).
   bool notify(QObject* receiver, QEvent* event) override;
+
+  // Keeps the first error raised while an event is delivered; outside of any event it is reported
+  // at once.
+  void holdError(std::exception_ptr error);
 
   // Switches Qt's own resolution scaling off, so that the window's layout scaling is the only one.
   // Must run before the application object is built.
@@ -30,7 +36,11 @@ class CalendarApplication : public QApplication {
   static int screenDpi();
 
  private:
+  void reportHeldError();
+
   std::string m_title;
+  std::exception_ptr m_heldError;
+  int m_notifyDepth = 0;
 };
 
 }  // namespace fp

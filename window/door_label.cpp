@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QToolTip>
 
+#include "handler_call.h"
 #include "qt_convert.h"
 #include "window_layout.h"
 
@@ -53,7 +54,7 @@ bool DoorLabel::event(QEvent* event) {
 void DoorLabel::mouseDoubleClickEvent(QMouseEvent* event) {
   // Qt delivers no mouse input to a disabled label, so a missed door never gets here.
   if (event->button() == Qt::LeftButton) {
-    emit doubleClicked(m_door);
+    callHandler([this] { emit doubleClicked(m_door); });
     return;
   }
   QLabel::mouseDoubleClickEvent(event);

@@ -1,6 +1,7 @@
 // Program entry: the application, the one calendar window, the event loop.
 
 #include <exception>
+#include <memory>
 
 #include "calendar_application.h"
 #include "dialog_texts.h"

@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "handler_call.h"
+
 namespace fp {
 
 PictureView::PictureView(Placement placement, QWidget* parent)
@@ -48,7 +50,7 @@ void PictureView::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
   if (wasPressed && event->button() == Qt::LeftButton &&
       rect().contains(event->position().toPoint())) {
-    emit clicked();
+    callHandler([this] { emit clicked(); });
   }
 }
 

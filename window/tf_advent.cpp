@@ -9,12 +9,12 @@
 #include <span>
 #include <stdexcept>
 
-#include "content_paths.h"
 #include "dialog_texts.h"
 #include "door_activation.h"
 #include "door_circle.h"
 #include "door_label.h"
 #include "file_services.h"
+#include "handler_call.h"
 #include "message_boxes.h"
 #include "picture_assembly.h"
 #include "picture_decoder.h"
@@ -44,6 +44,12 @@ DecodedPicture loadBuiltInBackground() {
     throw std::runtime_error("the built-in background photograph is empty");
   }
   return picture;
+}
+
+// Menu items are triggered from inside Qt: their handlers run through callHandler().
+void connectMenuItem(QAction* item, TfAdvent* window, void (TfAdvent::*handler)()) {
+  QObject::connect(item, &QAction::triggered, window,
+                   [window, handler] { callHandler([window, handler] { (window->*handler)(); }); });
 }
 
 QString doorName(const char* prefix, int door) {
@@ -135,7 +141,7 @@ void TfAdvent::createMenu() {
   mFile->setObjectName(QStringLiteral("mFile"));
   mFileExit = mFile->addAction(QStringLiteral("Verlassen"));
   mFileExit->setObjectName(QStringLiteral("mFileExit"));
-  connect(mFileExit, &QAction::triggered, this, &TfAdvent::mFileExitClick);
+  connectMenuItem(mFileExit, this, &TfAdvent::mFileExitClick);
 
   mSettings = mMenu->addMenu(QStringLiteral("Einstellungen"));
   mSettings->setObjectName(QStringLiteral("mSettings"));
@@ -144,16 +150,16 @@ void TfAdvent::createMenu() {
   mSettingsHints->setCheckable(true);
   mSettingsHints->setChecked(true);
   // Qt flips the check mark of a checkable item before it reports the trigger.
-  connect(mSettingsHints, &QAction::triggered, this, &TfAdvent::mSettingsHintsClick);
+  connectMenuItem(mSettingsHints, this, &TfAdvent::mSettingsHintsClick);
 
   mHelp = mMenu->addMenu(QStringLiteral("Hilfe"));
   mHelp->setObjectName(QStringLiteral("mHelp"));
   mHelpHelp = mHelp->addAction(QStringLiteral("Hilfe"));
   mHelpHelp->setObjectName(QStringLiteral("mHelpHelp"));
-  connect(mHelpHelp, &QAction::triggered, this, &TfAdvent::mHelpHelpClick);
+  connectMenuItem(mHelpHelp, this, &TfAdvent::mHelpHelpClick);
   mHelpAbout = mHelp->addAction(QStringLiteral("Über"));
   mHelpAbout->setObjectName(QStringLiteral("mHelpAbout"));
-  connect(mHelpAbout, &QAction::triggered, this, &TfAdvent::mHelpAboutClick);
+  connectMenuItem(mHelpAbout, this, &TfAdvent::mHelpAboutClick);
 }
 
 void TfAdvent::stackControls() {

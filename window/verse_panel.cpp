@@ -6,6 +6,7 @@
 #include <QTextCursor>
 
 #include "door_rules.h"
+#include "handler_call.h"
 #include "qt_convert.h"
 
 namespace fp {
@@ -100,7 +101,7 @@ void VersePanel::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
   if (wasPressed && event->button() == Qt::LeftButton &&
       viewport()->rect().contains(event->position().toPoint())) {
-    emit clicked();
+    callHandler([this] { emit clicked(); });
   }
 }
 
