@@ -1,0 +1,557 @@
+"""Shared pieces for the Blender scene scripts: render settings, materials and
+a few props (baubles, string lights, fir twigs) that several scenes use.
+
+Every scene script is run as
+    blender -b --python-exit-code 1 -P <scene>.py -- <out.png> [samples] [percent]
+"""
+import math
+import os
+import random
+import sys
+
+import bmesh
+import bpy
+from mathutils import Matrix, Vector
+
+WORLD_DIR = "/usr/share/blender/datafiles/studiolights/world"
+
+
+class Args:
+    def __init__(self, default_samples):
+        argv = sys.argv[sys.argv.index("--") + 1:] if "--" in sys.argv else []
+        if not argv:
+            raise SystemExit("usage: blender -b -P scene.py -- out.png [samples] [percent]")
+        self.out = os.path.abspath(argv[0])
+        self.samples = int(argv[1]) if len(argv) > 1 else default_samples
+        self.percent = int(argv[2]) if len(argv) > 2 else 100
+
+
+def setup(width, height, samples, seed, percent=100):
+    bpy.ops.wm.read_factory_settings(use_empty=True)
+    scene = bpy.context.scene
+    scene.render.engine = "CYCLES"
+    cy = scene.cycles
+    cy.device = "CPU"
+    cy.samples = samples
+    cy.seed = seed
+    # Debian's Blender has no OpenImageDenoise; quality comes from samples.
+    cy.use_denoising = False
+    bpy.context.view_layer.cycles.use_denoising = False
+    cy.use_adaptive_sampling = True
+    cy.adaptive_threshold = 0.01
+    # Caustics off and indirect clamped: glossy baubles otherwise sprinkle
+    # fireflies over everything near them.
+    cy.caustics_reflective = False
+    cy.caustics_refractive = False
+    cy.sample_clamp_indirect = 8.0
+    cy.blur_glossy = 1.0
+    cy.max_bounces = 8
+    cy.diffuse_bounces = 2
+    cy.glossy_bounces = 3
+    cy.transmission_bounces = 8
+    cy.transparent_max_bounces = 8
+    scene.render.threads_mode = "FIXED"
+    scene.render.threads = 2
+    scene.render.resolution_x = width
+    scene.render.resolution_y = height
+    scene.render.resolution_percentage = percent
+    scene.render.film_transparent = False
+    scene.view_settings.view_transform = "Filmic"
+    scene.view_settings.look = "Medium High Contrast"
+    scene.render.image_settings.file_format = "PNG"
+    scene.render.image_settings.color_mode = "RGB"
+    scene.render.image_settings.color_depth = "16"
+    random.seed(seed)
+    return scene
+
+
+def render(path):
+    bpy.context.scene.render.filepath = path
+    bpy.ops.render.render(write_still=True)
+
+
+def world(image="interior.exr", strength=0.3, rotation=0.0, tint=(1, 1, 1)):
+    w = bpy.data.worlds.new("World")
+    bpy.context.scene.world = w
+    w.use_nodes = True
+    nt = w.node_tree
+    bg = nt.nodes["Background"]
+    env = nt.nodes.new("ShaderNodeTexEnvironment")
+    env.image = bpy.data.images.load(os.path.join(WORLD_DIR, image))
+    mapping = nt.nodes.new("ShaderNodeMapping")
+    coords = nt.nodes.new("ShaderNodeTexCoord")
+    mapping.inputs["Rotation"].default_value[2] = rotation
+    mix = nt.nodes.new("ShaderNodeMixRGB")
+    mix.blend_type = "MULTIPLY"
+    mix.inputs["Fac"].default_value = 1.0
+    mix.inputs["Color2"].default_value = (*tint, 1)
+    nt.links.new(coords.outputs["Generated"], mapping.inputs["Vector"])
+    nt.links.new(mapping.outputs["Vector"], env.inputs["Vector"])
+    nt.links.new(env.outputs["Color"], mix.inputs["Color1"])
+    nt.links.new(mix.outputs["Color"], bg.inputs["Color"])
+    bg.inputs["Strength"].default_value = strength
+    return w
+
+
+def camera(location, target, lens=50.0, fstop=2.0, focus=None):
+    cam_data = bpy.data.cameras.new("Camera")
+    cam_data.lens = lens
+    cam_data.sensor_width = 36.0
+    cam = bpy.data.objects.new("Camera", cam_data)
+    bpy.context.collection.objects.link(cam)
+    cam.location = location
+    direction = Vector(target) - Vector(location)
+    cam.rotation_euler = direction.to_track_quat("-Z", "Y").to_euler()
+    cam_data.dof.use_dof = fstop is not None
+    if fstop is not None:
+        cam_data.dof.aperture_fstop = fstop
+        cam_data.dof.aperture_blades = 0
+        cam_data.dof.focus_distance = focus if focus else direction.length
+    bpy.context.scene.camera = cam
+    return cam
+
+
+def area_light(location, target, size, energy, color=(1, 1, 1), size_y=None):
+    data = bpy.data.lights.new("Area", "AREA")
+    data.energy = energy
+    data.color = color
+    if size_y is None:
+        data.shape = "DISK"
+        data.size = size
+    else:
+        data.shape = "RECTANGLE"
+        data.size = size
+        data.size_y = size_y
+    obj = bpy.data.objects.new("Area", data)
+    bpy.context.collection.objects.link(obj)
+    obj.location = location
+    direction = Vector(target) - Vector(location)
+    obj.rotation_euler = direction.to_track_quat("-Z", "Y").to_euler()
+    return obj
+
+
+def point_light(location, energy, radius=0.01, color=(1.0, 0.6, 0.3)):
+    data = bpy.data.lights.new("Point", "POINT")
+    data.energy = energy
+    data.shadow_soft_size = radius
+    data.color = color
+    obj = bpy.data.objects.new("Point", data)
+    bpy.context.collection.objects.link(obj)
+    obj.location = location
+    return obj
+
+
+# --- materials -------------------------------------------------------------
+
+def _new_material(name):
+    mat = bpy.data.materials.new(name)
+    mat.use_nodes = True
+    return mat, mat.node_tree, mat.node_tree.nodes["Principled BSDF"]
+
+
+def principled(name, color, metallic=0.0, roughness=0.5, clearcoat=0.0,
+               clearcoat_roughness=0.03, specular=0.5, sheen=0.0, subsurface=0.0,
+               subsurface_color=None, transmission=0.0, ior=1.45, alpha=1.0):
+    mat, _, p = _new_material(name)
+    p.inputs["Base Color"].default_value = (*color, 1)
+    p.inputs["Metallic"].default_value = metallic
+    p.inputs["Roughness"].default_value = roughness
+    p.inputs["Clearcoat"].default_value = clearcoat
+    p.inputs["Clearcoat Roughness"].default_value = clearcoat_roughness
+    p.inputs["Specular"].default_value = specular
+    p.inputs["Sheen"].default_value = sheen
+    p.inputs["Subsurface"].default_value = subsurface
+    if subsurface_color:
+        p.inputs["Subsurface Color"].default_value = (*subsurface_color, 1)
+        p.inputs["Subsurface Radius"].default_value = (0.02, 0.01, 0.005)
+    p.inputs["Transmission"].default_value = transmission
+    p.inputs["IOR"].default_value = ior
+    p.inputs["Alpha"].default_value = alpha
+    return mat
+
+
+def glitter(name, color, scale=900.0, roughness=0.28):
+    """Metal with a bumpy cellular normal: tiny flakes catch the light."""
+    mat, nt, p = _new_material(name)
+    p.inputs["Base Color"].default_value = (*color, 1)
+    p.inputs["Metallic"].default_value = 1.0
+    p.inputs["Roughness"].default_value = roughness
+    vor = nt.nodes.new("ShaderNodeTexVoronoi")
+    vor.inputs["Scale"].default_value = scale
+    vor.feature = "F1"
+    bump = nt.nodes.new("ShaderNodeBump")
+    bump.inputs["Strength"].default_value = 0.6
+    bump.inputs["Distance"].default_value = 0.0004
+    noise = nt.nodes.new("ShaderNodeTexNoise")
+    noise.inputs["Scale"].default_value = scale * 0.8
+    noise.inputs["Detail"].default_value = 0.0
+    nt.links.new(vor.outputs["Distance"], bump.inputs["Height"])
+    nt.links.new(bump.outputs["Normal"], p.inputs["Normal"])
+    # A random per-flake hue lift keeps glitter from looking like sandpaper.
+    mix = nt.nodes.new("ShaderNodeMixRGB")
+    mix.inputs["Fac"].default_value = 0.25
+    mix.inputs["Color1"].default_value = (*color, 1)
+    nt.links.new(vor.outputs["Color"], mix.inputs["Color2"])
+    nt.links.new(mix.outputs["Color"], p.inputs["Base Color"])
+    return mat
+
+
+def emission(name, color, strength, sample_as_light=True):
+    mat = bpy.data.materials.new(name)
+    mat.use_nodes = True
+    nt = mat.node_tree
+    nt.nodes.remove(nt.nodes["Principled BSDF"])
+    em = nt.nodes.new("ShaderNodeEmission")
+    em.inputs["Color"].default_value = (*color, 1)
+    em.inputs["Strength"].default_value = strength
+    nt.links.new(em.outputs["Emission"], nt.nodes["Material Output"].inputs["Surface"])
+    if not sample_as_light:
+        if hasattr(mat.cycles, "emission_sampling"):
+            mat.cycles.emission_sampling = "NONE"
+        else:
+            mat.cycles.sample_as_light = False
+    return mat
+
+
+def wood(name, dark=(0.09, 0.04, 0.018), light=(0.25, 0.12, 0.05), scale=3.0,
+         roughness=0.38):
+    mat, nt, p = _new_material(name)
+    coords = nt.nodes.new("ShaderNodeTexCoord")
+    mapping = nt.nodes.new("ShaderNodeMapping")
+    mapping.inputs["Scale"].default_value = (1.0, 12.0, 1.0)
+    wave = nt.nodes.new("ShaderNodeTexWave")
+    wave.wave_type = "BANDS"
+    wave.bands_direction = "X"
+    wave.inputs["Scale"].default_value = scale
+    wave.inputs["Distortion"].default_value = 6.0
+    wave.inputs["Detail"].default_value = 4.0
+    wave.inputs["Detail Scale"].default_value = 1.5
+    noise = nt.nodes.new("ShaderNodeTexNoise")
+    noise.inputs["Scale"].default_value = 40.0
+    noise.inputs["Detail"].default_value = 6.0
+    ramp = nt.nodes.new("ShaderNodeValToRGB")
+    ramp.color_ramp.elements[0].color = (*dark, 1)
+    ramp.color_ramp.elements[1].color = (*light, 1)
+    mix = nt.nodes.new("ShaderNodeMath")
+    mix.operation = "MULTIPLY_ADD"
+    mix.inputs[2].default_value = 0.0
+    nt.links.new(coords.outputs["Object"], mapping.inputs["Vector"])
+    nt.links.new(mapping.outputs["Vector"], wave.inputs["Vector"])
+    nt.links.new(mapping.outputs["Vector"], noise.inputs["Vector"])
+    nt.links.new(wave.outputs["Fac"], mix.inputs[0])
+    nt.links.new(noise.outputs["Fac"], mix.inputs[1])
+    nt.links.new(mix.outputs["Value"], ramp.inputs["Fac"])
+    nt.links.new(ramp.outputs["Color"], p.inputs["Base Color"])
+    p.inputs["Roughness"].default_value = roughness
+    p.inputs["Clearcoat"].default_value = 0.2
+    bump = nt.nodes.new("ShaderNodeBump")
+    bump.inputs["Strength"].default_value = 0.15
+    nt.links.new(wave.outputs["Fac"], bump.inputs["Height"])
+    nt.links.new(bump.outputs["Normal"], p.inputs["Normal"])
+    return mat
+
+
+# --- geometry --------------------------------------------------------------
+
+def link(obj):
+    bpy.context.collection.objects.link(obj)
+    return obj
+
+
+def assign(obj, mat):
+    obj.data.materials.clear()
+    obj.data.materials.append(mat)
+    return obj
+
+
+def smooth(obj):
+    smooth_mesh(obj.data)
+    return obj
+
+
+_shared_meshes = {}
+
+
+def _shared_mesh(key, build):
+    """Unit meshes are built once and shared by every object of that shape;
+    the objects carry their own size and material. Much faster than
+    operators once a scene holds hundreds of objects."""
+    if key not in _shared_meshes:
+        bm = bmesh.new()
+        build(bm)
+        mesh = bpy.data.meshes.new(key)
+        bm.to_mesh(mesh)
+        bm.free()
+        smooth_mesh(mesh)
+        mesh.materials.append(None)
+        _shared_meshes[key] = mesh
+    return _shared_meshes[key]
+
+
+def _instance(mesh, location, scale, rotation, mat, unique=False):
+    if unique:
+        mesh = mesh.copy()
+        mesh.transform(Matrix.Diagonal((*scale, 1.0)))
+        scale = (1, 1, 1)
+    obj = link(bpy.data.objects.new(mesh.name, mesh))
+    obj.location = location
+    obj.scale = scale
+    obj.rotation_euler = rotation
+    slot = obj.material_slots[0]
+    slot.link = "OBJECT"
+    slot.material = mat
+    return obj
+
+
+def smooth_mesh(mesh):
+    for poly in mesh.polygons:
+        poly.use_smooth = True
+    # Keep hard edges (candle rims, box corners) crisp.
+    mesh.use_auto_smooth = True
+    mesh.auto_smooth_angle = math.radians(50)
+
+
+def sphere(location, radius, mat, segments=48, rings=24, scale=(1, 1, 1), unique=False):
+    mesh = _shared_mesh(f"Sphere{segments}x{rings}", lambda bm: bmesh.ops.create_uvsphere(
+        bm, u_segments=segments, v_segments=rings, radius=1.0))
+    return _instance(mesh, location, tuple(radius * v for v in scale), (0, 0, 0), mat, unique)
+
+
+def cylinder(location, radius, depth, mat, vertices=32, rotation=(0, 0, 0), unique=False):
+    mesh = _shared_mesh(f"Cylinder{vertices}", lambda bm: bmesh.ops.create_cone(
+        bm, cap_ends=True, cap_tris=False, segments=vertices, radius1=1.0, radius2=1.0,
+        depth=1.0))
+    return _instance(mesh, location, (radius, radius, depth), rotation, mat, unique)
+
+
+def plane(location, size, mat, rotation=(0, 0, 0)):
+    mesh = _shared_mesh("Plane", lambda bm: bmesh.ops.create_grid(
+        bm, x_segments=1, y_segments=1, size=0.5))
+    return _instance(mesh, location, (size, size, 1), rotation, mat)
+
+
+def torus(location, major, minor, mat, rotation=(0, 0, 0)):
+    def build(bm):
+        ring, seg = 24, 10
+        verts = []
+        for i in range(ring):
+            a = 2 * math.pi * i / ring
+            for j in range(seg):
+                b = 2 * math.pi * j / seg
+                r = 1.0 + 0.2 * math.cos(b)
+                verts.append(bm.verts.new((r * math.cos(a), r * math.sin(a), 0.2 * math.sin(b))))
+        for i in range(ring):
+            for j in range(seg):
+                a = i * seg + j
+                b = ((i + 1) % ring) * seg + j
+                c_ = ((i + 1) % ring) * seg + (j + 1) % seg
+                d = i * seg + (j + 1) % seg
+                bm.faces.new((verts[a], verts[b], verts[c_], verts[d]))
+    mesh = _shared_mesh("Torus", build)
+    # The unit torus has a tube of 0.2 times its radius; minor is kept for
+    # the caller's readability only.
+    del minor
+    return _instance(mesh, location, (major, major, major), rotation, mat)
+
+
+def box(location, size, mat, rotation=(0, 0, 0)):
+    mesh = _shared_mesh("Box", lambda bm: bmesh.ops.create_cube(bm, size=1.0))
+    return _instance(mesh, location, size, rotation, mat)
+
+
+def bevel(obj, width, segments=3):
+    mod = obj.modifiers.new("Bevel", "BEVEL")
+    mod.width = width
+    mod.segments = segments
+    mod.limit_method = "ANGLE"
+    return obj
+
+
+def curve_tube(points, radius, mat, name="Tube", resolution=12, radii=None):
+    data = bpy.data.curves.new(name, "CURVE")
+    data.dimensions = "3D"
+    data.bevel_depth = radius
+    data.bevel_resolution = 4
+    data.resolution_u = resolution
+    data.use_fill_caps = True
+    spline = data.splines.new("NURBS")
+    spline.points.add(len(points) - 1)
+    for i, (pt, co) in enumerate(zip(spline.points, points)):
+        pt.co = (*co, 1.0)
+        if radii:
+            pt.radius = radii[i]
+    spline.use_endpoint_u = True
+    spline.order_u = min(4, len(points))
+    obj = link(bpy.data.objects.new(name, data))
+    data.materials.append(mat)
+    return obj
+
+
+def bauble(location, radius, mat, cap_mat, cap_dir=(0, 0, 1)):
+    """A bauble with its metal cap and hanger loop; cap_dir points to the cap."""
+    body = sphere(location, radius, mat)
+    up = Vector(cap_dir).normalized()
+    rot = up.to_track_quat("Z", "Y").to_euler()
+    cap_center = Vector(location) + up * (radius * 0.98)
+    cap = cylinder(cap_center, radius * 0.2, radius * 0.22, cap_mat, rotation=rot)
+    ridge = cylinder(cap_center + up * radius * 0.1, radius * 0.215, radius * 0.03, cap_mat,
+                     rotation=rot)
+    loop = torus(cap_center + up * radius * 0.19, radius * 0.085, radius * 0.018, cap_mat, rot)
+    loop.rotation_mode = "XYZ"
+    # Stand the loop upright relative to the cap.
+    loop.rotation_euler.rotate_axis("X", math.pi / 2)
+    return body, cap, ridge, loop
+
+
+def fir_twig(points, length=0.028, count=2200, thickness=0.0045, needle_mat=None,
+             bark_mat=None, seed=1, side_shoots=()):
+    """A twig (a tube along points) densely covered with needles, made as
+    hair strands so that thousands of them stay cheap to render.
+    side_shoots: further point lists that become part of the same twig."""
+    if bark_mat is None:
+        bark_mat = principled("Bark", (0.09, 0.05, 0.025), roughness=0.7)
+    if needle_mat is None:
+        needle_mat = principled("Needles", (0.025, 0.09, 0.035), roughness=0.45,
+                                specular=0.4)
+    twig = curve_tube(points, thickness, bark_mat, name="Twig", resolution=8)
+    for shoot in side_shoots:
+        spline = twig.data.splines.new("NURBS")
+        spline.points.add(len(shoot) - 1)
+        for i, (pt, co) in enumerate(zip(spline.points, shoot)):
+            pt.co = (*co, 1.0)
+            pt.radius = 0.7
+        spline.use_endpoint_u = True
+        spline.order_u = min(4, len(shoot))
+    bpy.context.view_layer.objects.active = twig
+    twig.select_set(True)
+    bpy.ops.object.convert(target="MESH")
+    twig = bpy.context.active_object
+    twig.data.materials.append(needle_mat)
+    psys_mod = twig.modifiers.new("Needles", "PARTICLE_SYSTEM")
+    psys = psys_mod.particle_system
+    psys.seed = seed
+    part = psys.settings
+    part.type = "HAIR"
+    part.count = count
+    part.use_advanced_hair = True
+    part.emit_from = "FACE"
+    part.use_emit_random = True
+    # In advanced mode the strand length comes out at about four times the
+    # emission factors (measured), so scale them down to the wanted length.
+    part.normal_factor = length * 0.25
+    part.factor_random = length * 0.06
+    part.tangent_factor = length * 0.12
+    part.tangent_phase = 0.2
+    part.hair_step = 2
+    part.display_step = 2
+    part.render_step = 2
+    part.material = 2
+    part.root_radius = 1.0
+    part.tip_radius = 0.25
+    part.radius_scale = 0.0008
+    part.use_close_tip = True
+    twig.select_set(False)
+    return twig
+
+
+def scatter_points(count, bounds, min_dist_fn, tries=4000):
+    """Rejection sampling of (x, y, r) discs inside bounds without overlap.
+    bounds: callable returning a random (x, y); min_dist_fn: radius for a point."""
+    placed = []
+    for _ in range(tries):
+        if len(placed) >= count:
+            break
+        x, y = bounds()
+        r = min_dist_fn(x, y)
+        if all((x - px) ** 2 + (y - py) ** 2 > (r + pr) ** 2 for px, py, pr in placed):
+            placed.append((x, y, r))
+    return placed
+
+
+def glow(threshold=1.0, mix=-0.75, size=8):
+    """A soft bloom around the brightest parts, like light scattering in a lens."""
+    scene = bpy.context.scene
+    scene.use_nodes = True
+    nt = scene.node_tree
+    layers = nt.nodes["Render Layers"]
+    comp = nt.nodes["Composite"]
+    glare = nt.nodes.new("CompositorNodeGlare")
+    glare.glare_type = "FOG_GLOW"
+    glare.quality = "HIGH"
+    glare.threshold = threshold
+    glare.mix = mix
+    glare.size = size
+    nt.links.new(layers.outputs["Image"], glare.inputs["Image"])
+    nt.links.new(glare.outputs["Image"], comp.inputs["Image"])
+
+
+def flame(location, height=0.03, light_energy=1.5):
+    """A candle flame: a soft-edged teardrop glowing white-yellow with a
+    bluish foot, plus a small point light that actually lights the scene."""
+    obj = sphere(location, 1.0, None, segments=32, rings=16, unique=True)
+    obj.scale = (height * 0.22, height * 0.22, height * 0.5)
+    obj.location.z += height * 0.35
+    # Taper the upper half into a tip.
+    for v in obj.data.vertices:
+        if v.co.z > 0:
+            v.co.x *= 1.0 - 0.8 * v.co.z ** 1.5
+            v.co.y *= 1.0 - 0.8 * v.co.z ** 1.5
+    mat = bpy.data.materials.new("Flame")
+    mat.use_nodes = True
+    nt = mat.node_tree
+    nt.nodes.remove(nt.nodes["Principled BSDF"])
+    out = nt.nodes["Material Output"]
+    coords = nt.nodes.new("ShaderNodeTexCoord")
+    sep = nt.nodes.new("ShaderNodeSeparateXYZ")
+    ramp = nt.nodes.new("ShaderNodeValToRGB")
+    ramp.color_ramp.elements[0].position = 0.15
+    ramp.color_ramp.elements[0].color = (0.25, 0.35, 1.0, 1)
+    ramp.color_ramp.elements[1].position = 0.45
+    ramp.color_ramp.elements[1].color = (1.0, 0.55, 0.12, 1)
+    e = ramp.color_ramp.elements.new(0.3)
+    e.color = (1.0, 0.85, 0.55, 1)
+    to_unit = nt.nodes.new("ShaderNodeMapRange")
+    to_unit.inputs["From Min"].default_value = -1.0
+    to_unit.inputs["From Max"].default_value = 1.0
+    em = nt.nodes.new("ShaderNodeEmission")
+    em.inputs["Strength"].default_value = 40.0
+    weight = nt.nodes.new("ShaderNodeLayerWeight")
+    weight.inputs["Blend"].default_value = 0.35
+    edge = nt.nodes.new("ShaderNodeMath")
+    edge.operation = "POWER"
+    edge.inputs[1].default_value = 0.6
+    transp = nt.nodes.new("ShaderNodeBsdfTransparent")
+    mix = nt.nodes.new("ShaderNodeMixShader")
+    nt.links.new(coords.outputs["Object"], sep.inputs["Vector"])
+    nt.links.new(sep.outputs["Z"], to_unit.inputs["Value"])
+    nt.links.new(to_unit.outputs["Result"], ramp.inputs["Fac"])
+    nt.links.new(ramp.outputs["Color"], em.inputs["Color"])
+    nt.links.new(weight.outputs["Facing"], edge.inputs[0])
+    nt.links.new(edge.outputs["Value"], mix.inputs["Fac"])
+    nt.links.new(em.outputs["Emission"], mix.inputs[1])
+    nt.links.new(transp.outputs["BSDF"], mix.inputs[2])
+    nt.links.new(mix.outputs["Shader"], out.inputs["Surface"])
+    if hasattr(mat.cycles, "emission_sampling"):
+        mat.cycles.emission_sampling = "NONE"
+    else:
+        mat.cycles.sample_as_light = False
+    obj.material_slots[0].material = mat
+    obj.visible_shadow = False
+    light = point_light(Vector(location) + Vector((0, 0, height * 0.45)), light_energy,
+                        radius=height * 0.15, color=(1.0, 0.55, 0.22))
+    light.data.cycles.cast_shadow = True
+    return obj, light
+
+
+def candle(location, radius, height, wax_color, flame_height=0.03, light_energy=1.5):
+    """A pillar candle with a wick and a burning flame on top."""
+    x, y, z = location
+    wax = principled("Wax", wax_color, roughness=0.35, subsurface=0.6,
+                     subsurface_color=wax_color)
+    body = cylinder((x, y, z + height / 2), radius, height, wax, vertices=64, unique=True)
+    bevel(body, radius * 0.08, 4)
+    smooth(body)
+    wick_mat = principled("Wick", (0.01, 0.01, 0.01), roughness=0.9)
+    curve_tube([(x, y, z + height - 0.002), (x, y, z + height + 0.006),
+                (x + 0.002, y, z + height + 0.011)], 0.0007, wick_mat, name="Wick")
+    return body, flame((x, y, z + height + 0.006), flame_height, light_energy)
