@@ -84,4 +84,21 @@ std::vector<std::string> displayLinesOf(std::string_view bytes) {
   return lines;
 }
 
+std::vector<std::string> panelLinesOf(std::vector<std::string> displayLines) {
+  if (displayLines.size() > kPanelLineLimit) {
+    displayLines.resize(kPanelLineLimit);
+  }
+  for (std::string& line : displayLines) {
+    if (line.size() > kPanelLineBytes) {
+      std::size_t cut = kPanelLineBytes;
+      // Step back over continuation bytes (10xxxxxx) to the start of a character.
+      while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) {
+        --cut;
+      }
+      line.resize(cut);
+    }
+  }
+  return displayLines;
+}
+
 }  // namespace fp

@@ -3,6 +3,7 @@
 // Verse files: texte/tag<N>.txt holds the verse of door N as UTF-8 text with CR LF line ends.
 // The format is described in docs/file_formats.md.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,5 +20,12 @@ std::vector<std::string> readDisplayLines(const std::string& fileName);
 // The lines a verse file shows, centred vertically in the panel by leading " " lines. Any bytes
 // are accepted: users edit these files, so nothing here can fail.
 std::vector<std::string> displayLinesOf(std::string_view bytes);
+
+// The verse panel has no scroll bars: it can only ever show its first lines, and of a long line
+// only as much as fills the panel. This is what of the display lines the panel is given, so that
+// a huge file costs no more than a panel full. Lines are cut only between UTF-8 characters.
+inline constexpr std::size_t kPanelLineLimit = 64;
+inline constexpr std::size_t kPanelLineBytes = 4096;
+std::vector<std::string> panelLinesOf(std::vector<std::string> displayLines);
 
 }  // namespace fp

@@ -182,5 +182,23 @@ TEST(VerseFiles, EveryVerseDayComesBackAsWritten) {
   }
 }
 
+// The panel gets no more than it can show, however big the file.
+TEST(PanelLinesOf, KeepsAPanelFullAndCutsOnlyBetweenCharacters) {
+  EXPECT_EQ(panelLinesOf({" ", "Kurz", ""}), (Lines{" ", "Kurz", ""}));
+
+  const Lines many(1000, "Zeile");
+  EXPECT_EQ(panelLinesOf(many), Lines(kPanelLineLimit, "Zeile"));
+
+  // "ü" is two bytes: a cut through its middle steps back before it.
+  std::string longLine(kPanelLineBytes - 1, 'a');
+  longLine += "\xC3\xBC and much more";
+  const Lines cut = panelLinesOf({longLine});
+  ASSERT_EQ(cut.size(), 1u);
+  EXPECT_EQ(cut[0], std::string(kPanelLineBytes - 1, 'a'));
+
+  const Lines huge = panelLinesOf({std::string(10 << 20, 'x')});
+  EXPECT_EQ(huge[0].size(), kPanelLineBytes);
+}
+
 }  // namespace
 }  // namespace fp

@@ -277,7 +277,7 @@ void TfAdvent::OpenPictureDoor(const DoorCircles& shapes, std::uint16_t month, s
 }
 
 void TfAdvent::ShowDayText(const std::string& fileName) {
-  const std::vector<std::string> lines = readDisplayLines(fileName);
+  const std::vector<std::string> lines = panelLinesOf(readDisplayLines(fileName));
   edMess->show();
   edMess->clearLines();
   for (const std::string& line : lines) {
