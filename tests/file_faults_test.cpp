@@ -1,6 +1,7 @@
-// File faults provoked for real: a full disk, an immutable folder, a read-only mount and a body
-// file that shrinks while it is copied. Each must end in the code and message the user is shown,
-// leave no content file behind, and let the same door be opened once the fault is gone.
+// File faults provoked for real: a full disk, an immutable folder, a read-only mount, missing
+// folders. (A body that shrinks while it is copied is tested with the picture assembly.) Each must
+// end in the code and message the user is shown, leave no content file behind, and let the same
+// door be opened once the fault is gone.
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -162,20 +163,6 @@ TEST_F(FileFaults, AReadOnlyMountIsAWriteProtectedMedium) {
   }
   openPictureDoor();
   EXPECT_TRUE(fs::exists(picturePath()));
-}
-
-TEST_F(FileFaults, ABodyThatShrinksDuringTheCopyIsReadPastEnd) {
-  // Kernel attribute files claim a size of a whole page but give only a few bytes: to the copy
-  // they look exactly like a body that lost its tail while it was read.
-  const fs::path shrinking = "/sys/devices/system/cpu/online";
-  if (!fs::exists(shrinking) || fs::file_size(shrinking) < 64) {
-    GTEST_SKIP() << "no kernel attribute file to stand in for a shrinking body";
-  }
-  fs::remove(m_dir.path() / "res/10.dat");
-  fs::create_symlink(shrinking, m_dir.path() / "res/10.dat");
-
-  EXPECT_EQ(failureOf([&] { openPictureDoor(); }), "100 Read past end of file");
-  EXPECT_TRUE(entriesOf(m_dir.path() / "bilder").empty());
 }
 
 TEST_F(FileFaults, MissingFoldersAndFilesNameNoFile) {
