@@ -12,31 +12,30 @@ PictureView::PictureView(Placement placement, QWidget* parent)
 
 void PictureView::setPicture(const DecodedPicture& picture) {
   if (picture.isEmpty()) {
-    m_image = QImage();
+    m_pixmap = QPixmap();
   } else {
-    // copy(): the QImage must own its pixels, the decoded buffer goes away.
-    m_image = QImage(picture.rgb.data(), picture.width, picture.height, picture.width * 3,
-                     QImage::Format_RGB888)
-                  .copy();
+    // The image only borrows the decoded pixels; the pixmap is a converted copy of its own.
+    m_pixmap = QPixmap::fromImage(QImage(picture.rgb.data(), picture.width, picture.height,
+                                         picture.width * 3, QImage::Format_RGB888));
   }
   update();
 }
 
 void PictureView::clearPicture() {
-  m_image = QImage();
+  m_pixmap = QPixmap();
   update();
 }
 
 void PictureView::paintEvent(QPaintEvent*) {
-  if (m_image.isNull()) {
+  if (m_pixmap.isNull()) {
     return;
   }
   QPainter painter(this);
   QPoint corner(0, 0);
   if (m_placement == Placement::Centred) {
-    corner = QPoint((width() - m_image.width()) / 2, (height() - m_image.height()) / 2);
+    corner = QPoint((width() - m_pixmap.width()) / 2, (height() - m_pixmap.height()) / 2);
   }
-  painter.drawImage(corner, m_image);
+  painter.drawPixmap(corner, m_pixmap);
 }
 
 void PictureView::mousePressEvent(QMouseEvent* event) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QImage>
+#include <QPixmap>
 #include <QWidget>
 
 #include "picture_decoder.h"
@@ -19,7 +19,7 @@ class PictureView : public QWidget {
 
   void setPicture(const DecodedPicture& picture);
   void clearPicture();
-  QSize pictureSize() const { return m_image.size(); }
+  QSize pictureSize() const { return m_pixmap.size(); }
 
  signals:
   void clicked();
@@ -31,7 +31,7 @@ class PictureView : public QWidget {
 
  private:
   Placement m_placement;
-  QImage m_image;
+  QPixmap m_pixmap;  // converted once to the screen's format, not at every paint
   bool m_pressed = false;
 };
 

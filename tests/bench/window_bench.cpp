@@ -1,0 +1,67 @@
+// Start-up as the user waits for it: building the calendar window up to its first paint, beside a
+// bare label that shows the same photograph. Runs on Qt's offscreen platform.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+
+#include <filesystem>
+
+#include "bench_ratios.h"
+#include "tf_advent.h"
+#include "window_layout.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Start-up creates texte/ and bilder/: keep them out of the source tree.
+class ScratchWorkingDirectory {
+ public:
+  ScratchWorkingDirectory() : m_dir(fs::temp_directory_path() / "flockenpforte-window-bench") {
+    fs::create_directories(m_dir);
+    m_previous = fs::current_path();
+    fs::current_path(m_dir);
+  }
+  ~ScratchWorkingDirectory() {
+    fs::current_path(m_previous);
+    fs::remove_all(m_dir);
+  }
+
+ private:
+  fs::path m_dir;
+  fs::path m_previous;
+};
+
+void MainWindowToFirstPaint(benchmark::State& state) {
+  ScratchWorkingDirectory scratch;
+  for (auto _ : state) {
+    fp::TfAdvent window([] { return fp::CapturedDate{16, 12}; }, fp::kDesignedDpi);
+    window.show();
+    benchmark::DoNotOptimize(window.grab());
+  }
+}
+BENCHMARK(MainWindowToFirstPaint)->Unit(benchmark::kMillisecond);
+
+// The floor: Qt's own JPEG reader and one label, nothing else.
+void BareLabelToFirstPaint(benchmark::State& state) {
+  for (auto _ : state) {
+    QLabel label;
+    // From a QImage: a QPixmap loaded by name would come from Qt's pixmap cache after the first.
+    label.setPixmap(QPixmap::fromImage(QImage(QStringLiteral(":/background.jpg"))));
+    label.show();
+    benchmark::DoNotOptimize(label.grab());
+  }
+}
+BENCHMARK(BareLabelToFirstPaint)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  return fp::bench::runWithRatios(argc, argv,
+                                  {{"MainWindowToFirstPaint", "BareLabelToFirstPaint", 1.2}});
+}
