@@ -161,6 +161,9 @@ def principled(name, color, metallic=0.0, roughness=0.5, clearcoat=0.0,
     p.inputs["Specular"].default_value = specular
     p.inputs["Sheen"].default_value = sheen
     p.inputs["Subsurface"].default_value = subsurface
+    # Burley is the calmer of the subsurface methods at moderate samples;
+    # random walk sprinkles coloured specks over thin lit wax.
+    p.subsurface_method = "BURLEY"
     if subsurface_color:
         p.inputs["Subsurface Color"].default_value = (*subsurface_color, 1)
         p.inputs["Subsurface Radius"].default_value = (0.02, 0.01, 0.005)
@@ -322,6 +325,17 @@ def cylinder(location, radius, depth, mat, vertices=32, rotation=(0, 0, 0), uniq
         bm, cap_ends=True, cap_tris=False, segments=vertices, radius1=1.0, radius2=1.0,
         depth=1.0))
     return _instance(mesh, location, (radius, radius, depth), rotation, mat, unique)
+
+
+def bokeh_bulb(location, radius, mat):
+    """A far light seen only by the camera: out of focus it becomes a bokeh
+    disc, and keeping it out of reflections avoids speckle on the table."""
+    obj = sphere(location, radius, mat, segments=12, rings=6)
+    obj.visible_diffuse = False
+    obj.visible_glossy = False
+    obj.visible_transmission = False
+    obj.visible_shadow = False
+    return obj
 
 
 def plane(location, size, mat, rotation=(0, 0, 0)):

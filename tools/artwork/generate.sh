@@ -7,7 +7,8 @@
 #
 # Environment: SAMPLES_BG / SAMPLES_DAY override the render samples,
 # PERCENT renders at a smaller size (previews; the JPEG steps then fail the
-# size check on purpose), ARTWORK_TMP keeps the scratch files in a given place.
+# size check on purpose), ARTWORK_TMP keeps the scratch files in a given place,
+# SKIP_RENDER=1 reuses the renders already in ARTWORK_TMP.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -77,10 +78,12 @@ hex16() {
 
 install_missing
 
-render scene_background "$WORK/background.png" "$SAMPLES_BG"
-for day in "${PICTURE_DAYS[@]}"; do
-    render "$(printf 'scene_day%02d' "$day")" "$WORK/day$day.png" "$SAMPLES_DAY"
-done
+if [ "${SKIP_RENDER:-0}" != 1 ]; then
+    render scene_background "$WORK/background.png" "$SAMPLES_BG"
+    for day in "${PICTURE_DAYS[@]}"; do
+        render "$(printf 'scene_day%02d' "$day")" "$WORK/day$day.png" "$SAMPLES_DAY"
+    done
+fi
 
 encode "$WORK/background.png" "$ROOT/resources/background.jpg" 153600
 check "$ROOT/resources/background.jpg" 1000 667 122880 194560

@@ -70,7 +70,8 @@ def draw_icon(size, path, scratch):
     draws += [
         "-stroke", "#7a5410", "-strokewidth", f"{max(s(3), SUPERSAMPLE):.1f}",
         "-fill", "#e2b13c",
-        "-draw", f"roundrectangle {s(x0):.1f},{s(y0):.1f} {s(x1):.1f},{s(y1):.1f} {s(5):.1f},{s(5):.1f}",
+        "-draw", f"roundrectangle {s(x0):.1f},{s(y0):.1f} {s(x1):.1f},{s(y1):.1f} "
+                 f"{s(5):.1f},{s(5):.1f}",
         "-stroke", "none", "-fill", "#fff0b0",
         "-draw", f"rectangle {s(x0 + 6):.1f},{s(y0 + 5):.1f} {s(x0 + 13):.1f},{s(y1 - 5):.1f}",
         "-stroke", "#8a5a0a", "-strokewidth", f"{max(s(4), SUPERSAMPLE * 0.7):.1f}",

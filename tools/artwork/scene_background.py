@@ -19,8 +19,9 @@ CAM = Vector((0.0, -1.35, 0.34))
 c.camera(CAM, (0.0, 0.3, 0.02), lens=50, fstop=1.8, focus=1.25)
 
 # Table and a dim warm wall far behind it.
-table = c.plane((0, 0.6, 0), 8.0, c.wood("Table", dark=(0.035, 0.015, 0.007), light=(0.12, 0.055, 0.022)))
-wall = c.plane((0, 6.0, 1.0), 14.0, c.principled("Wall", (0.03, 0.015, 0.01), roughness=0.9),
+c.plane((0, 0.6, 0), 8.0, c.wood("Table", dark=(0.035, 0.015, 0.007),
+                                  light=(0.12, 0.055, 0.022)))
+c.plane((0, 6.0, 1.0), 14.0, c.principled("Wall", (0.03, 0.015, 0.01), roughness=0.9),
                rotation=(math.pi / 2, 0, 0))
 
 c.area_light((-1.4, -1.0, 1.6), (0, 0.2, 0), 1.2, 170, color=(1.0, 0.9, 0.8))
@@ -119,13 +120,11 @@ for strand, (ys, ye, sway) in enumerate([(-0.7, 1.5, 0.85), (1.5, -0.6, -0.75)])
     c.curve_tube(pts, 0.0016, wire_mat, name=f"Wire{strand}")
     # Bulbs along the polyline, lifted so that they rest on the baubles'
     # level rather than inside them.
-    acc = 0.0
     for a, b in zip(pts, pts[1:]):
         seg = Vector(b) - Vector(a)
         steps = max(1, int(seg.length / 0.075))
         for s in range(steps):
             p = Vector(a) + seg * (s / steps)
-            acc += 1
             lift = Vector((0, 0, 0.009))
             c.sphere(p + lift, 0.0065, bulb_mat, segments=16, rings=8, scale=(1, 1, 1.5))
 

@@ -17,7 +17,7 @@ c.plane((0, 0.5, 0), 6.0, c.wood("Table", dark=(0.04, 0.018, 0.008),
                                   light=(0.14, 0.065, 0.025)))
 c.plane((0, 3.5, 1.0), 10.0, c.principled("Wall", (0.02, 0.01, 0.008), roughness=0.9),
         rotation=(math.pi / 2, 0, 0))
-c.area_light((-0.8, -0.4, 0.7), (0, 0, 0.05), 0.8, 6, color=(1.0, 0.75, 0.5))
+c.area_light((-0.8, -0.4, 0.7), (0, 0, 0.05), 0.8, 9, color=(1.0, 0.75, 0.5))
 
 c.candle((-0.01, 0.0, 0.0), 0.036, 0.12, (0.75, 0.06, 0.04), flame_height=0.032,
          light_energy=2.5)
@@ -43,8 +43,8 @@ for i, (x0, y0, ang, length) in enumerate([(-0.25, -0.1, 0.3, 0.22), (0.03, 0.05
 
 far = c.emission("FarBulb", (1.0, 0.45, 0.12), 14.0, sample_as_light=False)
 for k in range(70):
-    c.sphere((random.uniform(-1.2, 1.2), random.uniform(1.2, 3.0), random.uniform(0.05, 0.9)),
-             0.009, far, segments=12, rings=6)
+    pos = (random.uniform(-1.2, 1.2), random.uniform(1.2, 3.0), random.uniform(0.05, 0.9))
+    c.bokeh_bulb(pos, 0.009, far)
 
 c.glow(threshold=0.9, mix=-0.8)
 c.render(args.out)

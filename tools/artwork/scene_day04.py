@@ -27,9 +27,9 @@ far = c.emission("FarBulb", (1.0, 0.5, 0.15), 10.0, sample_as_light=False)
 random.seed(4)
 for k in range(26):
     t = k / 25
-    c.sphere((0.25 + 0.9 * t, 1.6 + random.uniform(-0.1, 0.1),
-              0.75 - 0.35 * math.sin(t * math.pi) + random.uniform(-0.03, 0.03)),
-             0.012, far, segments=12, rings=6)
+    z = 0.75 - 0.35 * math.sin(t * math.pi) + random.uniform(-0.03, 0.03)
+    pos = (0.25 + 0.9 * t, 1.6 + random.uniform(-0.1, 0.1), z)
+    c.bokeh_bulb(pos, 0.012, far)
 
 # The vase: a lathed glass profile with water inside.
 profile = [(0.0, 0.0), (0.048, 0.0), (0.058, 0.03), (0.06, 0.09), (0.05, 0.15),

@@ -70,8 +70,8 @@ def sugared(name, base):
 
 
 cinnamon_dough = dough("Cinnamon", (0.3, 0.13, 0.05), (0.14, 0.05, 0.02))
-butter_dough = sugared("Butter", (0.7, 0.42, 0.16))
-vanilla_dough = sugared("Vanilla", (0.78, 0.52, 0.22))
+butter_dough = sugared("Butter", (0.62, 0.34, 0.1))
+vanilla_dough = sugared("Vanilla", (0.72, 0.46, 0.17))
 icing = c.principled("Icing", (0.93, 0.92, 0.88), roughness=0.3, subsurface=0.3,
                      subsurface_color=(0.95, 0.93, 0.9))
 jam = c.principled("Jam", (0.35, 0.01, 0.01), roughness=0.08, subsurface=0.5,
@@ -134,7 +134,7 @@ def crescent(x, y, z):
         ang = a + (t - 0.5) * 2.4
         pts.append((x + 0.022 * math.cos(ang), y + 0.022 * math.sin(ang), z + 0.006))
         radii.append(0.25 + 0.75 * math.sin(t * math.pi))
-    obj = c.curve_tube(pts, 0.0075, vanilla_dough, name="Crescent", resolution=6,
+    obj = c.curve_tube(pts, 0.0085, vanilla_dough, name="Crescent", resolution=6,
                        radii=radii)
     obj.data.bevel_resolution = 6
 
@@ -152,7 +152,7 @@ screw.render_steps = 96
 sub = plate.modifiers.new("Smooth", "SUBSURF")
 sub.levels = 2
 sub.render_levels = 2
-plate.data.materials.append(c.principled("Stoneware", (0.02, 0.035, 0.045), roughness=0.3))
+plate.data.materials.append(c.principled("Stoneware", (0.1, 0.025, 0.018), roughness=0.45))
 c.smooth(plate)
 plate.data.use_auto_smooth = False
 
@@ -180,7 +180,7 @@ c.fir_twig([(-0.33, 0.0, 0.01), (-0.25, 0.05, 0.014), (-0.18, 0.06, 0.01)], coun
 
 far = c.emission("FarBulb", (1.0, 0.45, 0.12), 14.0, sample_as_light=False)
 for k in range(40):
-    c.sphere((random.uniform(-1.0, 1.0), random.uniform(0.9, 2.0), random.uniform(0.0, 0.5)),
-             0.008, far, segments=12, rings=6)
+    pos = (random.uniform(-1.0, 1.0), random.uniform(0.9, 2.0), random.uniform(0.0, 0.5))
+    c.bokeh_bulb(pos, 0.008, far)
 
 c.render(args.out)

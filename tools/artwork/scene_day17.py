@@ -12,7 +12,7 @@ import common as c  # noqa: E402
 args = c.Args(default_samples=256)
 c.setup(480, 343, args.samples, seed=17, percent=args.percent)
 c.world("interior.exr", strength=0.06, rotation=2.0, tint=(1.0, 0.8, 0.6))
-c.camera((0.0, -0.34, 0.19), (0.0, 0.03, 0.0), lens=50, fstop=2.8)
+c.camera((0.0, -0.36, 0.22), (0.0, 0.035, 0.0), lens=50, fstop=2.8)
 
 c.plane((0, 0.5, 0), 6.0, c.wood("Table", dark=(0.03, 0.013, 0.006),
                                   light=(0.1, 0.045, 0.018)))
@@ -45,22 +45,23 @@ def straw_material(name, tint):
     nt.links.new(ramp.outputs["Color"], p.inputs["Base Color"])
     nt.links.new(wave.outputs["Fac"], bump.inputs["Height"])
     nt.links.new(bump.outputs["Normal"], p.inputs["Normal"])
-    p.inputs["Roughness"].default_value = 0.35
+    p.inputs["Roughness"].default_value = 0.25
     p.inputs["Anisotropic"].default_value = 0.6
-    p.inputs["Specular"].default_value = 0.4
+    p.inputs["Specular"].default_value = 0.5
     return mat
 
 
-straws = [straw_material("Straw", (0.7, 0.4, 0.09)),
-          straw_material("StrawLight", (0.8, 0.55, 0.17))]
+straws = [straw_material("Straw", (0.72, 0.45, 0.13)),
+          straw_material("StrawLight", (0.8, 0.56, 0.2))]
 thread = c.principled("Thread", (0.7, 0.01, 0.02), roughness=0.5, sheen=0.6)
 
 
 def strip(length, width, thickness, location, angle, mat):
-    """One flattened straw with ends cut to a point."""
+    """One flattened straw with both ends cut to a sharp point."""
     h = length / 2
-    outline = [(-h, 0), (-h + width, -width / 2), (h - width, -width / 2), (h, 0),
-               (h - width, width / 2), (-h + width, width / 2)]
+    tip = width * 2.5
+    outline = [(-h, 0), (-h + tip, -width / 2), (h - tip, -width / 2), (h, 0),
+               (h - tip, width / 2), (-h + tip, width / 2)]
     n = len(outline)
     verts = [(x, y, 0.0) for x, y in outline] + [(x, y, thickness) for x, y in outline]
     faces = [list(reversed(range(n))), list(range(n, 2 * n))]
@@ -75,27 +76,28 @@ def strip(length, width, thickness, location, angle, mat):
     return obj
 
 
-def straw_star(x, y, size, spin, rays=8, tilt=(0.0, 0.0)):
-    z = 0.0006
-    layers = [(size, 0.0, 0.012 * size / 0.07), (size * 0.62, math.pi / rays,
-                                                  0.009 * size / 0.07)]
-    for li, (length, offset, width) in enumerate(layers):
+def straw_star(x, y, size, spin, rays=16):
+    """Two layers of crossed straws (long rays, and shorter ones between
+    them) tied in the middle with a red thread woven over and under."""
+    z = 0.0003
+    scale = size / 0.07
+    layers = [(size, 0.0, 0.0042 * scale), (size * 0.62, math.pi / rays, 0.0034 * scale)]
+    for li, (length, offset, width) in enumerate(reversed(layers)):
         for k in range(rays // 2):
             a = spin + offset + k * 2 * math.pi / rays
-            strip(length * 2, width, 0.0007, (x, y, z), (tilt[0], tilt[1], a),
-                  straws[(k + li) % 2])
-            z += 0.0007
-    # Red thread woven round the middle, over one straw, under the next.
+            strip(length * 2, width, 0.0004, (x, y, z), (0, 0, a), straws[(k + li) % 2])
+            z += 0.00022
     pts = []
-    radius = size * 0.18
-    for i in range(rays * 4 + 1):
-        a = spin + i * 2 * math.pi / (rays * 4)
-        weave = 0.0012 * math.cos(i * math.pi / 2)
-        pts.append((x + radius * math.cos(a), y + radius * math.sin(a), z * 0.5 + weave))
-    c.curve_tube(pts, 0.001, thread, name="Thread", resolution=4)
-    knot = [(x + radius, y, z), (x + radius * 1.6, y - 0.002, z + 0.001),
-            (x + radius * 2.6, y + 0.004, 0.0008)]
-    c.curve_tube(knot, 0.0007, thread, name="ThreadEnd", resolution=6)
+    radius = size * 0.2
+    crossings = rays * 2
+    for i in range(crossings * 2 + 1):
+        a = spin + i * 2 * math.pi / (crossings * 2)
+        weave = 0.0005 * math.cos(i * math.pi)
+        pts.append((x + radius * math.cos(a), y + radius * math.sin(a), z + 0.0009 + weave))
+    c.curve_tube(pts, 0.0009, thread, name="Thread", resolution=3)
+    knot = [(x + radius, y, z + 0.0009), (x + radius * 1.5, y - 0.003, z + 0.0012),
+            (x + radius * 2.4, y + 0.004, 0.0008)]
+    c.curve_tube(knot, 0.0008, thread, name="ThreadEnd", resolution=6)
 
 
 straw_star(-0.005, 0.005, 0.07, 0.2)
@@ -116,7 +118,7 @@ for i, pts in enumerate([[(-0.33, 0.05, 0.01), (-0.25, 0.1, 0.014), (-0.2, 0.17,
 
 far = c.emission("FarBulb", (1.0, 0.45, 0.12), 14.0, sample_as_light=False)
 for k in range(40):
-    c.sphere((random.uniform(-1.0, 1.0), random.uniform(0.9, 2.0), random.uniform(0.0, 0.6)),
-             0.008, far, segments=12, rings=6)
+    pos = (random.uniform(-1.0, 1.0), random.uniform(0.9, 2.0), random.uniform(0.0, 0.6))
+    c.bokeh_bulb(pos, 0.008, far)
 
 c.render(args.out)

@@ -84,8 +84,8 @@ c.bauble((-0.15, -0.02, 0.022), 0.024, c.glitter("Silver", (0.7, 0.72, 0.75)), c
 # Windows and string lights far away, blurred into bokeh.
 far = c.emission("FarBulb", (1.0, 0.5, 0.15), 12.0, sample_as_light=False)
 for k in range(60):
-    c.sphere((random.uniform(-1.5, 1.5), random.uniform(2.0, 4.0), random.uniform(0.1, 0.7)),
-             0.012, far, segments=12, rings=6)
+    pos = (random.uniform(-1.5, 1.5), random.uniform(2.0, 4.0), random.uniform(0.1, 0.7))
+    c.bokeh_bulb(pos, 0.012, far)
 # Snowy tree shapes in the distance.
 needles = c.principled("FarFir", (0.01, 0.03, 0.02), roughness=0.7)
 for k in range(8):

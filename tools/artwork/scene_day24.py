@@ -132,9 +132,9 @@ for g, (x0, x1, top, sag) in enumerate([(-3.2, -1.0, 1.9, 0.3), (-1.1, 1.2, 2.0,
     n = int((x1 - x0) / 0.08)
     for k in range(n):
         t = k / (n - 1)
-        c.sphere((x0 + (x1 - x0) * t, 3.6 + random.uniform(-0.1, 0.1),
-                  top - sag * math.sin(t * math.pi) + random.uniform(-0.02, 0.02)), 0.016, far,
-                 segments=12, rings=6)
+        z = top - sag * math.sin(t * math.pi) + random.uniform(-0.02, 0.02)
+        pos = (x0 + (x1 - x0) * t, 3.6 + random.uniform(-0.1, 0.1), z)
+        c.bokeh_bulb(pos, 0.016, far)
 
 c.glow(threshold=1.0, mix=-0.85)
 c.render(args.out)
