@@ -3,7 +3,7 @@
 # encodes the JPEGs, splits the day pictures into res/<day>.dat plus
 # resources/day_headers.txt, and draws the program icon.
 # Building and testing the program never needs this; the outputs are committed.
-# Takes about half an hour on two cores. Scratch files go to a temp directory.
+# Takes 20 to 40 minutes on two cores. Scratch files go to a temp directory.
 #
 # Environment: SAMPLES_BG / SAMPLES_DAY override the render samples,
 # PERCENT renders at a smaller size (previews; the JPEG steps then fail the
