@@ -91,7 +91,7 @@ class FileFaults : public ::testing::Test {
     for (const char* folder : {"res", "texte", "bilder"}) {
       fs::create_directory(m_dir.path() / folder);
     }
-    test::writeBytes(m_dir / "res/10.dat", std::string(20000, '\x55'));
+    test::writeBytes(m_dir / "res/10.dat", std::string(4000, '\x55'));
   }
 
   // Door 6 holds a verse, door 10 a picture.
