@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "data_lines.h"
 #include "door_rules.h"
 
 namespace fp {
@@ -43,16 +44,7 @@ DayVerseTable parseDayVerses(std::string_view text) {
   DayVerseTable table;
   std::array<bool, kDoorCount> seen{};
   int day = 0;
-  int lineNumber = 0;
-  while (!text.empty()) {
-    ++lineNumber;
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-    // A checkout with Windows line ends must read the same.
-    if (!line.empty() && line.back() == '\r') {
-      line.remove_suffix(1);
-    }
+  for (const auto& [lineNumber, line] : dataLinesOf(text)) {
     if (line.find_first_not_of(" \t") == std::string_view::npos || line.front() == '#') {
       continue;
     }

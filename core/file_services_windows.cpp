@@ -199,15 +199,6 @@ std::size_t File::read(std::span<std::uint8_t> buffer) {
   return count;
 }
 
-std::vector<std::uint8_t> File::readAll() {
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t chunk[64 * 1024];
-  while (const std::size_t count = read(chunk)) {
-    bytes.insert(bytes.end(), chunk, chunk + count);
-  }
-  return bytes;
-}
-
 void File::write(std::span<const std::uint8_t> bytes) {
   if (!isOpen()) {
     throw IoError(103);

@@ -14,11 +14,11 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include "content_paths.h"
 #include "io_error.h"
+#include "io_failure.h"
 #include "picture_assembly.h"
 #include "temp_dir.h"
 #include "verse_file.h"
@@ -27,6 +27,7 @@ namespace fp {
 namespace {
 
 namespace fs = std::filesystem;
+using test::failureOf;
 using test::TempDir;
 
 // A small tmpfs mounted on a folder for the lifetime of the object; mounting needs root.
@@ -62,16 +63,6 @@ void fillUp(const fs::path& folder) {
   }
   ::write(fd, block.data(), 1);  // fill the last partial block
   ::close(fd);
-}
-
-// Runs an operation that must fail with an IoError and returns "code message".
-std::string failureOf(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const IoError& error) {
-    return std::to_string(error.code()) + " " + error.what();
-  }
-  return "no error";
 }
 
 std::vector<std::string> entriesOf(const fs::path& folder) {

@@ -6,26 +6,17 @@
 
 #include <filesystem>
 
+#include "io_failure.h"
 #include "temp_dir.h"
 
 namespace fp {
 namespace {
 
+using test::failureCode;
 using test::TempDir;
 
 std::vector<std::uint8_t> bytesOf(std::string_view text) {
   return {text.begin(), text.end()};
-}
-
-// Runs an operation that must fail and returns the code it failed with.
-template <typename Operation>
-int failureCode(Operation operation) {
-  try {
-    operation();
-  } catch (const IoError& error) {
-    return error.code();
-  }
-  return 0;
 }
 
 TEST(IoErrorMessages, EveryCodeHasItsFixedMessage) {

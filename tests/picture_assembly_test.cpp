@@ -8,24 +8,16 @@
 #include "day_headers.h"
 #include "door_rules.h"
 #include "io_error.h"
+#include "io_failure.h"
 #include "picture_decoder.h"
 #include "temp_dir.h"
 
 namespace fp {
 namespace {
 
+using test::failureCode;
 using test::TempDir;
 namespace fs = std::filesystem;
-
-template <typename Operation>
-int failureCode(Operation operation) {
-  try {
-    operation();
-  } catch (const IoError& error) {
-    return error.code();
-  }
-  return 0;
-}
 
 TEST(HexToByte, TakesFirstAndLastCharacterAsDigits) {
   using namespace std::string_view_literals;

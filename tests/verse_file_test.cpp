@@ -8,24 +8,16 @@
 #include "day_verses.h"
 #include "door_rules.h"
 #include "io_error.h"
+#include "io_failure.h"
 #include "staged_file.h"
 #include "temp_dir.h"
 
 namespace fp {
 namespace {
 
+using test::failureCode;
 using test::TempDir;
 using Lines = std::vector<std::string>;
-
-template <typename Operation>
-int failureCode(Operation operation) {
-  try {
-    operation();
-  } catch (const IoError& error) {
-    return error.code();
-  }
-  return 0;
-}
 
 std::size_t entryCount(const std::filesystem::path& folder) {
   return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
