@@ -1,5 +1,6 @@
 #include "picture_decoder.h"
 
+#include <bit>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
@@ -94,15 +95,22 @@ void limitScans(j_common_ptr common) {
   }
 }
 
+// The byte order in which the library writes 0xFFRRGGBB values; the alpha variant, because the
+// plain X byte is left undefined and a window system may take it for transparency.
+constexpr J_COLOR_SPACE kNativePixelSpace =
+    std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+
 // Adobe's programs store CMYK inverted, 255 meaning no ink, and mark their files with the Adobe
 // marker; other writers store the amount of ink.
-void cmykRowToRgb(const std::uint8_t* cmyk, std::uint8_t* rgb, int width, bool inverted) {
-  for (int x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
-    const int keyLight = inverted ? cmyk[3] : 255 - cmyk[3];
+void cmykRowToPixels(const std::uint8_t* cmyk, std::uint32_t* pixels, int width, bool inverted) {
+  for (int x = 0; x < width; ++x, cmyk += 4) {
+    const std::uint32_t keyLight = inverted ? cmyk[3] : 255u - cmyk[3];
+    std::uint32_t pixel = 0xFFu;
     for (int i = 0; i < 3; ++i) {
-      const int light = inverted ? cmyk[i] : 255 - cmyk[i];
-      rgb[i] = static_cast<std::uint8_t>(light * keyLight / 255);
+      const std::uint32_t light = inverted ? cmyk[i] : 255u - cmyk[i];
+      pixel = (pixel << 8) | (light * keyLight / 255);
     }
+    pixels[x] = pixel;
   }
 }
 
@@ -137,26 +145,27 @@ bool decodeInto(jpeg_decompress_struct& decoder, ErrorManager& errors, ScanLimit
     return false;
   }
   // Four components are CMYK or YCCK; the library turns YCCK into CMYK, the rest is done here.
+  // Greyscale, YCbCr and RGB the library writes straight into the pixels.
   const bool cmyk = decoder.jpeg_color_space == JCS_CMYK || decoder.jpeg_color_space == JCS_YCCK;
-  decoder.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+  decoder.out_color_space = cmyk ? JCS_CMYK : kNativePixelSpace;
   jpeg_start_decompress(&decoder);
 
   const int width = static_cast<int>(decoder.output_width);
   const int height = static_cast<int>(decoder.output_height);
-  picture.rgb.assign(std::size_t(width) * std::size_t(height) * 3, 0);
+  picture.pixels.resize(std::size_t(width) * std::size_t(height));
   picture.width = width;
   picture.height = height;
   JSAMPARRAY cmykRow = cmyk ? (*decoder.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&decoder),
                                                            JPOOL_IMAGE, JDIMENSION(width) * 4, 1)
                             : nullptr;
   while (decoder.output_scanline < decoder.output_height) {
-    std::uint8_t* rgbRow = picture.rgb.data() + std::size_t(decoder.output_scanline) * width * 3;
-    JSAMPROW target = cmyk ? cmykRow[0] : rgbRow;
+    std::uint32_t* pixelRow = picture.pixels.data() + std::size_t(decoder.output_scanline) * width;
+    JSAMPROW target = cmyk ? cmykRow[0] : reinterpret_cast<JSAMPROW>(pixelRow);
     if (jpeg_read_scanlines(&decoder, &target, 1) != 1) {
       return false;
     }
     if (cmyk) {
-      cmykRowToRgb(cmykRow[0], rgbRow, width, decoder.saw_Adobe_marker);
+      cmykRowToPixels(cmykRow[0], pixelRow, width, decoder.saw_Adobe_marker);
     }
   }
   // jpeg_finish_decompress is left out on purpose: it would only read what follows the last

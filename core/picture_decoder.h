@@ -1,20 +1,43 @@
 #pragma once
 
-// Turns the calendar's picture files into plain RGB pixels. The files can be replaced by users and
-// other programs at any time, so every input, however damaged, ends in a picture or a PictureError.
+// Turns the calendar's picture files into plain 32-bit pixels. The files can be replaced by users
+// and other programs at any time, so every input, however damaged, ends in a picture or a
+// PictureError.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fp {
 
+// Leaves new elements uninitialised: the decoder writes every pixel, and zeroing a picture of
+// several megabytes first would cost about as much as decoding it.
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+  UninitialisedAllocator() = default;
+  template <class U>
+  UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+
+  template <class U>
+  void construct(U* place) noexcept {
+    ::new (static_cast<void*>(place)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* place, Args&&... args) {
+    ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+  }
+};
+
 struct DecodedPicture {
   int width = 0;
   int height = 0;
-  std::vector<std::uint8_t> rgb;  // width * height * 3 bytes, rows top to bottom, R G B
+  // width * height values 0xFFRRGGBB, rows top to bottom. In memory that is what a window system
+  // can show as it is (B G R FF on little-endian machines), so no conversion is needed.
+  std::vector<std::uint32_t, UninitialisedAllocator<std::uint32_t>> pixels;
   bool isEmpty() const { return width == 0 || height == 0; }
 };
 

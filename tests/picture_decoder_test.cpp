@@ -37,9 +37,12 @@ constexpr Rgb kBlueAsGrey{29, 29, 29};
 // JPEG is lossy; a channel off by more than this is a wrong colour, not rounding.
 constexpr int kTolerance = 10;
 
+Rgb colourOf(std::uint32_t pixel) {
+  return {int(pixel >> 16 & 0xFF), int(pixel >> 8 & 0xFF), int(pixel & 0xFF)};
+}
+
 ::testing::AssertionResult hasColourAt(const DecodedPicture& picture, int x, int y, Rgb expected) {
-  const std::uint8_t* pixel = &picture.rgb[(std::size_t(y) * picture.width + x) * 3];
-  const Rgb actual{pixel[0], pixel[1], pixel[2]};
+  const Rgb actual = colourOf(picture.pixels[std::size_t(y) * picture.width + x]);
   if (std::abs(actual.r - expected.r) <= kTolerance &&
       std::abs(actual.g - expected.g) <= kTolerance &&
       std::abs(actual.b - expected.b) <= kTolerance) {
@@ -78,7 +81,11 @@ TEST_P(ReadablePictureTest, DecodesToSizeAndColours) {
   const DecodedPicture picture = loadPicture(fixture(c.file));
   EXPECT_EQ(picture.width, c.width);
   EXPECT_EQ(picture.height, c.height);
-  ASSERT_EQ(picture.rgb.size(), std::size_t(c.width) * c.height * 3);
+  ASSERT_EQ(picture.pixels.size(), std::size_t(c.width) * c.height);
+  // The window shows the pixels as they are: anything but an opaque top byte would be see-through.
+  for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+    ASSERT_EQ(picture.pixels[i] >> 24, 0xFFu) << "pixel " << i;
+  }
   if (c.left) {
     EXPECT_TRUE(hasColourAt(picture, 2, 5, *c.left));
   }
@@ -110,9 +117,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GreyscalePictureTest, HasEqualChannelsEverywhere) {
   const DecodedPicture picture = loadPicture(fixture("greyscale.jpg"));
   ASSERT_FALSE(picture.isEmpty());
-  for (std::size_t i = 0; i < picture.rgb.size(); i += 3) {
-    ASSERT_EQ(picture.rgb[i], picture.rgb[i + 1]) << "pixel " << i / 3;
-    ASSERT_EQ(picture.rgb[i], picture.rgb[i + 2]) << "pixel " << i / 3;
+  for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+    const Rgb colour = colourOf(picture.pixels[i]);
+    ASSERT_EQ(colour.r, colour.g) << "pixel " << i;
+    ASSERT_EQ(colour.r, colour.b) << "pixel " << i;
   }
 }
 

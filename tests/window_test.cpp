@@ -89,6 +89,7 @@ TEST_F(WindowTest, StartupCreatesTheFoldersAndShowsNoPanel) {
   start({16, 12});
   EXPECT_TRUE(folderExists(path("texte")));
   EXPECT_TRUE(folderExists(path("bilder")));
+  EXPECT_FALSE(hasCreatedVersePanel());  // it costs start-up time and appears with a verse
   EXPECT_FALSE(edMess()->isVisible());
   EXPECT_FALSE(imPicture()->isVisible());
   EXPECT_TRUE(imBackground()->isVisible());
@@ -101,12 +102,15 @@ TEST_F(WindowTest, StartupCreatesTheFoldersAndShowsNoPanel) {
 
 TEST_F(WindowTest, ControlsAreStackedAsDesigned) {
   start({16, 12});
-  QStringList order;
-  for (QObject* child : m_window->centralWidget()->children()) {
-    if (child->isWidgetType()) {
-      order << child->objectName();
+  const auto stackingOrder = [this] {
+    QStringList order;
+    for (QObject* child : m_window->centralWidget()->children()) {
+      if (child->isWidgetType()) {
+        order << child->objectName();
+      }
     }
-  }
+    return order;
+  };
   QStringList expected{QStringLiteral("imBackground")};
   for (int door = 1; door <= kDoorCount; ++door) {
     expected << QStringLiteral("shDoor%1").arg(door);
@@ -115,8 +119,11 @@ TEST_F(WindowTest, ControlsAreStackedAsDesigned) {
   for (int door = 3; door <= kDoorCount; ++door) {
     expected << QStringLiteral("stDoor%1").arg(door);
   }
+  EXPECT_EQ(stackingOrder(), expected);
+  // The verse panel, created with the first verse, covers everything.
+  doubleClick(16);
   expected << QStringLiteral("edMess");
-  EXPECT_EQ(order, expected);
+  EXPECT_EQ(stackingOrder(), expected);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -154,6 +161,7 @@ TEST_F(WindowTest, LayoutScalesWithTheScreen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dpi);
     start({16, 12}, c.dpi);
+    doubleClick(16);  // creates the verse panel
     EXPECT_EQ(m_window->pos(), QPoint(245, 80));
     EXPECT_EQ(m_window->centralWidget()->size(), c.client);
     EXPECT_EQ(label(1)->geometry(), c.label1);

@@ -51,6 +51,7 @@ WindowTest::WindowTest() = default;
 
 WindowTest::~WindowTest() {
   m_window.reset();
+  m_absentVersePanel.reset();
 }
 
 TfAdvent& WindowTest::start(CapturedDate date, int dpi) {
@@ -69,7 +70,17 @@ DoorCircle* WindowTest::circle(int door) const {
 }
 
 VersePanel* WindowTest::edMess() const {
-  return m_window->findChild<VersePanel*>(QStringLiteral("edMess"));
+  if (hasCreatedVersePanel()) {
+    return m_window->findChild<VersePanel*>(QStringLiteral("edMess"));
+  }
+  if (!m_absentVersePanel) {
+    m_absentVersePanel = std::make_unique<VersePanel>(nullptr);
+  }
+  return m_absentVersePanel.get();
+}
+
+bool WindowTest::hasCreatedVersePanel() const {
+  return m_window->findChild<VersePanel*>(QStringLiteral("edMess")) != nullptr;
 }
 
 PictureView* WindowTest::imPicture() const {

@@ -50,7 +50,10 @@ class WindowTest : public ::testing::Test {
 
   DoorLabel* label(int door) const;
   DoorCircle* circle(int door) const;
+  // The window creates its verse panel when it first shows a verse. Until then a hidden, empty
+  // panel of the test's own stands in, so that looking at it finds what the user sees: none.
   VersePanel* edMess() const;
+  bool hasCreatedVersePanel() const;
   PictureView* imPicture() const;
   PictureView* imBackground() const;
 
@@ -65,6 +68,9 @@ class WindowTest : public ::testing::Test {
   TempDir m_dir;
   ScopedWorkingDirectory m_workingDirectory{m_dir.path()};
   std::unique_ptr<TfAdvent> m_window;
+
+ private:
+  mutable std::unique_ptr<VersePanel> m_absentVersePanel;
 };
 
 }  // namespace fp::test

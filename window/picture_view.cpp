@@ -3,6 +3,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <memory>
+#include <new>
+
 #include "handler_call.h"
 
 namespace fp {
@@ -10,32 +13,47 @@ namespace fp {
 PictureView::PictureView(Placement placement, QWidget* parent)
     : QWidget(parent), m_placement(placement) {}
 
-void PictureView::setPicture(const DecodedPicture& picture) {
+namespace {
+
+void deletePicture(void* picture) {
+  delete static_cast<DecodedPicture*>(picture);
+}
+
+}  // namespace
+
+void PictureView::setPicture(DecodedPicture&& picture) {
   if (picture.isEmpty()) {
-    m_pixmap = QPixmap();
+    m_image = QImage();
   } else {
-    // The image only borrows the decoded pixels; the pixmap is a converted copy of its own.
-    m_pixmap = QPixmap::fromImage(QImage(picture.rgb.data(), picture.width, picture.height,
-                                         picture.width * 3, QImage::Format_RGB888));
+    // 0xFFRRGGBB values are Qt's RGB32 in the machine's byte order. The image owns the moved
+    // pixels and frees them with its last copy.
+    auto held = std::make_unique<DecodedPicture>(std::move(picture));
+    QImage image(reinterpret_cast<const uchar*>(held->pixels.data()), held->width, held->height,
+                 qsizetype(held->width) * 4, QImage::Format_RGB32, deletePicture, held.get());
+    if (image.isNull()) {
+      throw std::bad_alloc();  // Qt found no room for the image's own bookkeeping
+    }
+    held.release();
+    m_image = std::move(image);
   }
   update();
 }
 
 void PictureView::clearPicture() {
-  m_pixmap = QPixmap();
+  m_image = QImage();
   update();
 }
 
 void PictureView::paintEvent(QPaintEvent*) {
-  if (m_pixmap.isNull()) {
+  if (m_image.isNull()) {
     return;
   }
   QPainter painter(this);
   QPoint corner(0, 0);
   if (m_placement == Placement::Centred) {
-    corner = QPoint((width() - m_pixmap.width()) / 2, (height() - m_pixmap.height()) / 2);
+    corner = QPoint((width() - m_image.width()) / 2, (height() - m_image.height()) / 2);
   }
-  painter.drawPixmap(corner, m_pixmap);
+  painter.drawImage(corner, m_image);
 }
 
 void PictureView::mousePressEvent(QMouseEvent* event) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QPixmap>
+#include <QImage>
 #include <QWidget>
 
 #include "picture_decoder.h"
@@ -17,9 +17,10 @@ class PictureView : public QWidget {
 
   PictureView(Placement placement, QWidget* parent);
 
-  void setPicture(const DecodedPicture& picture);
+  // Takes the decoded pixels over; they are shown as they are, without a copy.
+  void setPicture(DecodedPicture&& picture);
   void clearPicture();
-  QSize pictureSize() const { return m_pixmap.size(); }
+  QSize pictureSize() const { return m_image.size(); }
 
  signals:
   void clicked();
@@ -31,7 +32,7 @@ class PictureView : public QWidget {
 
  private:
   Placement m_placement;
-  QPixmap m_pixmap;  // converted once to the screen's format, not at every paint
+  QImage m_image;  // in the screen's own pixel format: painting it is a plain copy
   bool m_pressed = false;
 };
 

@@ -90,7 +90,7 @@ TfAdvent::~TfAdvent() {
   }
 }
 
-void TfAdvent::createControls(const DecodedPicture& background) {
+void TfAdvent::createControls(DecodedPicture&& background) {
   // Without a layout manager the controls keep their places when the window is resized.
   m_client = new QWidget(this);
   m_client->setObjectName(QStringLiteral("client"));
@@ -115,7 +115,7 @@ void TfAdvent::createControls(const DecodedPicture& background) {
   imBackground = new PictureView(PictureView::Placement::TopLeft, m_client);
   imBackground->setObjectName(QStringLiteral("imBackground"));
   imBackground->setAttribute(Qt::WA_TransparentForMouseEvents);
-  imBackground->setPicture(background);
+  imBackground->setPicture(std::move(background));
   createCircle(1);
   createLabel(1);
   createCircle(2);
@@ -123,10 +123,7 @@ void TfAdvent::createControls(const DecodedPicture& background) {
     createLabel(door);
     createCircle(door);
   }
-  edMess = new VersePanel(m_client);
-  edMess->setObjectName(QStringLiteral("edMess"));
-  edMess->hide();
-  connect(edMess, &VersePanel::clicked, this, &TfAdvent::edMessClick);
+  // The verse panel (edMess) belongs here in the order; versePanel() creates it when first shown.
   imPicture = new PictureView(PictureView::Placement::Centred, m_client);
   imPicture->setObjectName(QStringLiteral("imPicture"));
   imPicture->hide();
@@ -164,7 +161,8 @@ void TfAdvent::createMenu() {
 
 void TfAdvent::stackControls() {
   // Lowest first: the background, the circles and the picture panel as painted in creation
-  // order, then the labels in creation order, the verse panel on top of everything.
+  // order, then the labels in creation order. The verse panel goes on top of everything when it
+  // is created.
   imBackground->raise();
   for (int door = 1; door <= kDoorCount; ++door) {
     m_circles[static_cast<std::size_t>(door)]->raise();
@@ -175,7 +173,6 @@ void TfAdvent::stackControls() {
   for (int door = 3; door <= kDoorCount; ++door) {
     m_labels[static_cast<std::size_t>(door)]->raise();
   }
-  edMess->raise();
 }
 
 void TfAdvent::applyLayout(const WindowLayout& layout) {
@@ -194,14 +191,26 @@ void TfAdvent::applyLayout(const WindowLayout& layout) {
     doorFont.setPixelSize(layout.doorFontHeight);
     label->setFont(doorFont);
   }
-  edMess->setGeometry(toQRect(layout.versePanel));
-  edMess->setFontPixelHeight(layout.verseFontHeight);
+  m_versePanelRect = layout.versePanel;
+  m_verseFontHeight = layout.verseFontHeight;
   imPicture->setGeometry(toQRect(layout.picturePanel));
 
   // The client area gets the designed size below the menu bar; the frame is the window
   // manager's. The position is the designed one at every resolution.
   resize(layout.clientSize.width, layout.clientSize.height + menuBar()->sizeHint().height());
   move(layout.position.x, layout.position.y);
+}
+
+VersePanel* TfAdvent::versePanel() {
+  if (edMess == nullptr) {
+    edMess = new VersePanel(m_client);
+    edMess->setObjectName(QStringLiteral("edMess"));
+    edMess->setGeometry(toQRect(m_versePanelRect));
+    edMess->setFontPixelHeight(m_verseFontHeight);
+    edMess->raise();
+    connect(edMess, &VersePanel::clicked, this, &TfAdvent::edMessClick);
+  }
+  return edMess;
 }
 
 void TfAdvent::FormCreate() {
@@ -278,17 +287,17 @@ void TfAdvent::OpenPictureDoor(const DoorCircles& shapes, std::uint16_t month, s
 
 void TfAdvent::ShowDayText(const std::string& fileName) {
   const std::vector<std::string> lines = panelLinesOf(readDisplayLines(fileName));
-  edMess->show();
-  edMess->clearLines();
+  VersePanel* panel = versePanel();
+  panel->show();
+  panel->clearLines();
   for (const std::string& line : lines) {
-    edMess->appendLine(toQString(line));
+    panel->appendLine(toQString(line));
   }
 }
 
 void TfAdvent::ShowDayPicture(const std::string& fileName) {
   // A failed load ends here: the panel keeps what it had and stays as it was.
-  const DecodedPicture picture = loadPicture(fileName);
-  imPicture->setPicture(picture);
+  imPicture->setPicture(loadPicture(fileName));
   imPicture->show();
   imBackground->hide();
   for (int door : kLabelsHiddenByPicture) {

@@ -65,10 +65,12 @@ class TfAdvent : public QMainWindow {
   void ShowDayPicture(const std::string& fileName);
 
  private:
-  void createControls(const DecodedPicture& background);
+  void createControls(DecodedPicture&& background);
   void createMenu();
   void stackControls();
   void applyLayout(const WindowLayout& layout);
+  // The verse panel is created when a verse is first shown: most starts never need it.
+  VersePanel* versePanel();
 
   DateSource m_today;
 
@@ -81,7 +83,9 @@ class TfAdvent : public QMainWindow {
   PictureView* imBackground = nullptr;
   DoorCircles m_circles{};
   DoorLabels m_labels{};
-  VersePanel* edMess = nullptr;
+  VersePanel* edMess = nullptr;  // until the first verse is shown
+  Rect m_versePanelRect;
+  int m_verseFontHeight = 0;
   PictureView* imPicture = nullptr;
 
   QMenu* mFile = nullptr;

@@ -5,10 +5,12 @@
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
 
+#include <bit>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -32,20 +34,21 @@ std::vector<std::uint8_t> backgroundBytes() {
   return bytes;
 }
 
-// The floor: libjpeg with its default error handling, straight into one RGB buffer.
-std::vector<std::uint8_t> decodeWithPlainLibjpeg(const std::vector<std::uint8_t>& bytes) {
+// The floor: libjpeg with its default error handling, straight into one buffer of the loader's
+// 32-bit pixels, left uninitialised as the loader leaves its own.
+std::unique_ptr<std::uint32_t[]> decodeWithPlainLibjpeg(const std::vector<std::uint8_t>& bytes) {
   jpeg_decompress_struct info{};
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, bytes.data(), bytes.size());
   jpeg_read_header(&info, TRUE);
-  info.out_color_space = JCS_RGB;
+  info.out_color_space = std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
   jpeg_start_decompress(&info);
-  const std::size_t stride = static_cast<std::size_t>(info.output_width) * 3;
-  std::vector<std::uint8_t> pixels(stride * info.output_height);
+  const std::size_t width = info.output_width;
+  auto pixels = std::make_unique_for_overwrite<std::uint32_t[]>(width * info.output_height);
   while (info.output_scanline < info.output_height) {
-    JSAMPROW row = pixels.data() + stride * info.output_scanline;
+    auto row = reinterpret_cast<JSAMPROW>(pixels.get() + width * info.output_scanline);
     jpeg_read_scanlines(&info, &row, 1);
   }
   jpeg_finish_decompress(&info);

@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {
     const fp::DecodedPicture picture = fp::decodeJpeg(std::span(data, size));
-    if (picture.rgb.size() != static_cast<std::size_t>(picture.width) * picture.height * 3) {
+    if (picture.pixels.size() != static_cast<std::size_t>(picture.width) * picture.height) {
       __builtin_trap();
     }
   } catch (const fp::PictureError&) {
