@@ -52,6 +52,9 @@ void BareLabelToFirstPaint(benchmark::State& state) {
     QLabel label;
     // From a QImage: a QPixmap loaded by name would come from Qt's pixmap cache after the first.
     label.setPixmap(QPixmap::fromImage(QImage(QStringLiteral(":/background.jpg"))));
+    // The whole photograph, as the window shows it; left alone, the label would take the
+    // platform's default size and paint only part of it.
+    label.resize(label.pixmap().size());
     label.show();
     benchmark::DoNotOptimize(label.grab());
   }
