@@ -3,9 +3,10 @@
 # encodes the JPEGs, splits the day pictures into res/<day>.dat plus
 # resources/day_headers.txt, and draws the program icon.
 # Building and testing the program never needs this; the outputs are committed.
-# Takes 20 to 40 minutes on two cores. Scratch files go to a temp directory.
+# Takes 30 to 60 minutes on two cores. Scratch files go to a temp directory.
 #
-# Environment: SAMPLES_BG / SAMPLES_DAY override the render samples,
+# Environment: SAMPLES_BG / SAMPLES_DAY override the render samples (SAMPLES_DAY
+# for every day picture),
 # PERCENT renders at a smaller size (previews; the JPEG steps then fail the
 # size check on purpose), ARTWORK_TMP keeps the scratch files in a given place,
 # SKIP_RENDER=1 reuses the renders already in ARTWORK_TMP.
@@ -16,7 +17,10 @@ HERE="$ROOT/tools/artwork"
 WORK="${ARTWORK_TMP:-$(mktemp -d /tmp/flockenpforte-artwork.XXXXXX)}"
 mkdir -p "$WORK"
 SAMPLES_BG="${SAMPLES_BG:-256}"
-SAMPLES_DAY="${SAMPLES_DAY:-160}"
+SAMPLES_DAY="${SAMPLES_DAY:-}"
+# Scenes lit by small flames or full of dim snow stay grainy at the usual
+# 160 samples.
+declare -A DAY_SAMPLES=([3]=640 [11]=320 [18]=320)
 PERCENT="${PERCENT:-100}"
 PICTURE_DAYS=(3 4 10 11 17 18 24)
 PROGRESSIVE_DAY=24
@@ -81,7 +85,8 @@ install_missing
 if [ "${SKIP_RENDER:-0}" != 1 ]; then
     render scene_background "$WORK/background.png" "$SAMPLES_BG"
     for day in "${PICTURE_DAYS[@]}"; do
-        render "$(printf 'scene_day%02d' "$day")" "$WORK/day$day.png" "$SAMPLES_DAY"
+        render "$(printf 'scene_day%02d' "$day")" "$WORK/day$day.png" \
+            "${SAMPLES_DAY:-${DAY_SAMPLES[$day]:-160}}"
     done
 fi
 

@@ -9,7 +9,11 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import common as c  # noqa: E402
 
 args = c.Args(default_samples=256)
-c.setup(480, 343, args.samples, seed=3, percent=args.percent)
+scene = c.setup(480, 343, args.samples, seed=3, percent=args.percent)
+# The flames light a dark room, so the table and the wax fill in slowly:
+# sample until the darks are clean and clamp the glossy sparkle harder.
+scene.cycles.adaptive_threshold = 0.004
+scene.cycles.sample_clamp_indirect = 3.0
 c.world("interior.exr", strength=0.04, tint=(1.0, 0.7, 0.5))
 c.camera((0.07, -0.62, 0.2), (-0.02, 0.0, 0.07), lens=55, fstop=2.4)
 
@@ -19,10 +23,13 @@ c.plane((0, 3.5, 1.0), 10.0, c.principled("Wall", (0.02, 0.01, 0.008), roughness
         rotation=(math.pi / 2, 0, 0))
 c.area_light((-0.8, -0.4, 0.7), (0, 0, 0.05), 0.8, 9, color=(1.0, 0.75, 0.5))
 
-c.candle((-0.01, 0.0, 0.0), 0.036, 0.12, (0.75, 0.06, 0.04), flame_height=0.032,
-         light_energy=2.5)
-c.candle((-0.11, 0.12, 0.0), 0.03, 0.07, (0.85, 0.78, 0.62), flame_height=0.028,
-         light_energy=1.6)
+for pos, radius, height, wax, flame_h, energy in [
+        ((-0.01, 0.0, 0.0), 0.036, 0.12, (0.75, 0.06, 0.04), 0.032, 2.5),
+        ((-0.11, 0.12, 0.0), 0.03, 0.07, (0.85, 0.78, 0.62), 0.028, 1.6)]:
+    _, (_, flame_light) = c.candle(pos, radius, height, wax, flame_height=flame_h,
+                                   light_energy=energy)
+    # A flame-sized light rather than a speck: softer shadows, calmer wax.
+    flame_light.data.shadow_soft_size = flame_h * 0.35
 
 cap = c.principled("Cap", (0.85, 0.65, 0.32), metallic=1.0, roughness=0.25)
 c.bauble((0.085, -0.06, 0.032), 0.032, c.glitter("Gold", (0.8, 0.55, 0.15)), cap,

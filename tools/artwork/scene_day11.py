@@ -1,5 +1,6 @@
-"""Day 11: a snowy village at night, warm windows, a church tower, fir
-trees heavy with snow, moonlight and falling snowflakes."""
+"""Day 11: a snowy village at night seen from the lane at eye height through
+a longer lens: warm windows, a church tower, fir trees heavy with snow, an
+overcast sky lit faintly by the village and snow falling softly."""
 import math
 import os
 import random
@@ -12,11 +13,15 @@ import common as c  # noqa: E402
 from mathutils import Vector, noise  # noqa: E402
 
 args = c.Args(default_samples=256)
-c.setup(480, 343, args.samples, seed=11, percent=args.percent)
+scene = c.setup(480, 343, args.samples, seed=11, percent=args.percent)
+# Dark, even snow under many small lights: sample until it is clean.
+scene.cycles.adaptive_threshold = 0.004
+scene.cycles.sample_clamp_indirect = 4.0
 random.seed(11)
 SLOPE = math.radians(7)
 
-# Night sky: deep blue towards the top, faint stars.
+# Overcast night sky: no stars while it snows, a faint warm glow over the
+# village at the horizon fading into deep blue.
 w = bpy.data.worlds.new("Night")
 bpy.context.scene.world = w
 w.use_nodes = True
@@ -25,39 +30,43 @@ bg = nt.nodes["Background"]
 coords = nt.nodes.new("ShaderNodeTexCoord")
 sep = nt.nodes.new("ShaderNodeSeparateXYZ")
 ramp = nt.nodes.new("ShaderNodeValToRGB")
-ramp.color_ramp.elements[0].color = (0.03, 0.04, 0.09, 1)
-ramp.color_ramp.elements[1].position = 0.5
-ramp.color_ramp.elements[1].color = (0.004, 0.008, 0.03, 1)
-stars = nt.nodes.new("ShaderNodeTexVoronoi")
-stars.inputs["Scale"].default_value = 260.0
-star_ramp = nt.nodes.new("ShaderNodeValToRGB")
-star_ramp.color_ramp.elements[0].position = 0.0
-star_ramp.color_ramp.elements[0].color = (1.5, 1.5, 1.6, 1)
-star_ramp.color_ramp.elements[1].position = 0.03
-star_ramp.color_ramp.elements[1].color = (0, 0, 0, 1)
-add = nt.nodes.new("ShaderNodeMixRGB")
-add.blend_type = "ADD"
-add.inputs["Fac"].default_value = 1.0
+ramp.color_ramp.elements[0].position = 0.0
+ramp.color_ramp.elements[0].color = (0.05, 0.04, 0.045, 1)
+mid = ramp.color_ramp.elements.new(0.12)
+mid.color = (0.018, 0.02, 0.04, 1)
+ramp.color_ramp.elements[-1].position = 0.45
+ramp.color_ramp.elements[-1].color = (0.005, 0.008, 0.022, 1)
 nt.links.new(coords.outputs["Generated"], sep.inputs["Vector"])
 nt.links.new(sep.outputs["Z"], ramp.inputs["Fac"])
-nt.links.new(coords.outputs["Generated"], stars.inputs["Vector"])
-nt.links.new(stars.outputs["Distance"], star_ramp.inputs["Fac"])
-nt.links.new(ramp.outputs["Color"], add.inputs["Color1"])
-nt.links.new(star_ramp.outputs["Color"], add.inputs["Color2"])
-nt.links.new(add.outputs["Color"], bg.inputs["Color"])
+nt.links.new(ramp.outputs["Color"], bg.inputs["Color"])
 bg.inputs["Strength"].default_value = 1.0
 
-c.camera((4.0, -50.0, 12.0), (0.0, 4.0, 3.5), lens=45, fstop=5.6, focus=50.0)
+SLOPE_TAN = math.tan(SLOPE)
+# Eye height in the lane, 55 mm and f/2.8 focused on the houses by the
+# church: from afar the longer lens flattens the village the way a photo does.
+EYE = (3.0, -62.0, -62.0 * SLOPE_TAN + 2.0)
+TARGET = (1.0, 10.0, 10.0 * SLOPE_TAN + 6.0)
+c.camera(EYE, TARGET, lens=55, fstop=2.8, focus=64.0)
 
 moon = bpy.data.lights.new("Moon", "SUN")
-moon.energy = 0.25
+moon.energy = 0.12
 moon.color = (0.6, 0.72, 1.0)
-moon.angle = math.radians(1.5)
+moon.angle = math.radians(12)
 moon_obj = c.link(bpy.data.objects.new("Moon", moon))
 moon_obj.rotation_euler = (math.radians(60), 0, math.radians(-35))
 
-snow = c.principled("Snow", (0.85, 0.88, 0.95), roughness=0.45, subsurface=0.3,
-                    subsurface_color=(0.8, 0.88, 1.0))
+# Matte diffuse snow (subsurface adds only grain from afar, gloss makes it
+# look like ice), with a gentle bump so the lane is not a flat sheet.
+snow = c.principled("Snow", (0.85, 0.88, 0.95), roughness=0.9, specular=0.3)
+snow_nt = snow.node_tree
+snow_noise = snow_nt.nodes.new("ShaderNodeTexNoise")
+snow_noise.inputs["Scale"].default_value = 1.5
+snow_noise.inputs["Detail"].default_value = 6.0
+snow_bump = snow_nt.nodes.new("ShaderNodeBump")
+snow_bump.inputs["Strength"].default_value = 0.25
+snow_nt.links.new(snow_noise.outputs["Fac"], snow_bump.inputs["Height"])
+snow_nt.links.new(snow_bump.outputs["Normal"],
+                  snow_nt.nodes["Principled BSDF"].inputs["Normal"])
 bpy.ops.mesh.primitive_grid_add(x_subdivisions=160, y_subdivisions=160, size=260.0)
 ground = bpy.context.active_object
 ground.rotation_euler = (SLOPE, 0, 0)
@@ -65,7 +74,7 @@ tex = bpy.data.textures.new("Drifts", "CLOUDS")
 tex.noise_scale = 0.5
 disp = ground.modifiers.new("Drifts", "DISPLACE")
 disp.texture = tex
-disp.strength = 0.9
+disp.strength = 0.5
 c.smooth(ground)
 c.assign(ground, snow)
 
@@ -214,6 +223,9 @@ for _ in range(90):
     y = random.uniform(-20, 45)
     if min((x - hx) ** 2 + (y - hy) ** 2 for hx, hy, *_ in houses) < 40:
         continue
+    # Keep the lane towards the camera open.
+    if y < 0 and abs(x - 2.0) < 9.0:
+        continue
     fir(x, y, random.uniform(4.0, 9.0))
 
 # Street lamps along the lane.
@@ -223,17 +235,18 @@ for x, y in [(-9, -6), (0, -4), (9, -5), (-2, 8)]:
     z = ground_z(y)
     c.cylinder((x, y, z + 1.6), 0.08, 3.2, post_mat, vertices=8)
     c.sphere((x, y, z + 3.35), 0.22, lamp_glass, segments=12, rings=8)
-    c.point_light((x, y, z + 3.35), 900, radius=0.2, color=(1.0, 0.6, 0.3))
+    c.point_light((x, y, z + 3.35), 900, radius=0.35, color=(1.0, 0.6, 0.3))
 
-# Falling snow between the camera and the village.
-flake = c.principled("Flake", (0.9, 0.92, 1.0), roughness=0.5)
-flake_glow = c.emission("FlakeGlow", (0.8, 0.85, 1.0), 0.6, sample_as_light=False)
+# Falling snow between the camera and the village: small flakes, none so
+# close that the lens blur turns them into large grainy discs.
+flake_glow = c.emission("FlakeGlow", (0.8, 0.85, 1.0), 0.25, sample_as_light=False)
+pitch = (TARGET[2] - EYE[2]) / (TARGET[1] - EYE[1])
 for _ in range(500):
-    y = random.uniform(-42, 10)
-    dist = y + 48
-    x = random.uniform(-0.45, 0.45) * dist + 4.0
-    z = 12 - dist * 0.15 + random.uniform(-0.33, 0.33) * dist
-    c.sphere((x, y, z), random.uniform(0.03, 0.06), flake_glow, segments=8, rings=4)
+    dist = random.uniform(4.0, 30.0)
+    x = EYE[0] + random.uniform(-0.34, 0.34) * dist
+    z = EYE[2] + (pitch + random.uniform(-0.25, 0.25)) * dist
+    c.sphere((x, EYE[1] + dist, z), random.uniform(0.007, 0.014), flake_glow, segments=8,
+             rings=4)
 
 c.glow(threshold=0.8, mix=-0.8)
 c.render(args.out)

@@ -12,13 +12,17 @@ import common as c  # noqa: E402
 from mathutils import Vector, noise  # noqa: E402
 
 args = c.Args(default_samples=256)
-c.setup(480, 343, args.samples, seed=18, percent=args.percent)
+scene = c.setup(480, 343, args.samples, seed=18, percent=args.percent)
+# Snow is dim and even, where leftover noise shows most: sample until it is
+# clean and clamp the glints off the glass and the baubles.
+scene.cycles.adaptive_threshold = 0.004
+scene.cycles.sample_clamp_indirect = 3.0
 c.world("night.exr", strength=0.18, rotation=3.4, tint=(0.45, 0.6, 1.0))
 c.camera((0.07, -1.05, 0.24), (0.0, 0.0, 0.165), lens=55, fstop=2.4)
 random.seed(18)
 
-snow = c.principled("Snow", (0.8, 0.85, 0.95), roughness=0.5, subsurface=0.4,
-                    subsurface_color=(0.75, 0.85, 1.0))
+# Plain diffuse snow: at this distance subsurface adds nothing but grain.
+snow = c.principled("Snow", (0.8, 0.85, 0.95), roughness=0.5)
 bm = bmesh.new()
 bmesh.ops.create_grid(bm, x_segments=200, y_segments=200, size=3.0)
 for v in bm.verts:
@@ -67,7 +71,9 @@ c.torus((0, 0, 0.026 + H + 0.09), 0.025, 0.004, iron, rotation=(math.pi / 2, 0, 
 # A little snow on the roof's edge and the base.
 c.sphere((0.0, 0.0, 0.026 + H + 0.012), 0.06, snow, scale=(1.2, 1.2, 0.25))
 
-c.candle((0, 0, 0.02), 0.022, 0.065, (0.85, 0.8, 0.68), flame_height=0.03, light_energy=3.0)
+_, (_, flame_light) = c.candle((0, 0, 0.02), 0.022, 0.065, (0.85, 0.8, 0.68),
+                               flame_height=0.03, light_energy=3.0)
+flame_light.data.shadow_soft_size = 0.01
 
 # Fir twigs stuck in the snow and a few baubles.
 for i, pts in enumerate([[(-0.28, 0.05, 0.0), (-0.2, 0.07, 0.03), (-0.1, 0.08, 0.02)],
