@@ -255,34 +255,28 @@ void TfAdvent::stDoorDblClick(int door) {
 
 void TfAdvent::OpenTextDoor(const DoorCircles& shapes, std::uint16_t month, std::uint16_t day,
                             int door) {
-  const DoorActivation activation = planActivation(door, {day, month}, currentDirectory());
-  switch (activation.step) {
-    case ActivationStep::Nothing:
-      return;
-    case ActivationStep::ProduceThenShow:
-      WriteDayText(activation.fileName, door);
-      shapes[static_cast<std::size_t>(door)]->setFillColour(activation.producedCircleColour);
-      break;
-    case ActivationStep::Show:
-      break;
-  }
-  ShowDayText(activation.fileName);
+  openDoor(shapes, month, day, door, WriteDayText, &TfAdvent::ShowDayText);
 }
 
 void TfAdvent::OpenPictureDoor(const DoorCircles& shapes, std::uint16_t month, std::uint16_t day,
                                int door) {
+  openDoor(shapes, month, day, door, CreateDayPicture, &TfAdvent::ShowDayPicture);
+}
+
+void TfAdvent::openDoor(const DoorCircles& shapes, std::uint16_t month, std::uint16_t day, int door,
+                        ContentProducer produce, ContentShower show) {
   const DoorActivation activation = planActivation(door, {day, month}, currentDirectory());
   switch (activation.step) {
     case ActivationStep::Nothing:
       return;
     case ActivationStep::ProduceThenShow:
-      CreateDayPicture(activation.fileName, door);
+      produce(activation.fileName, door);
       shapes[static_cast<std::size_t>(door)]->setFillColour(activation.producedCircleColour);
       break;
     case ActivationStep::Show:
       break;
   }
-  ShowDayPicture(activation.fileName);
+  (this->*show)(activation.fileName);
 }
 
 void TfAdvent::ShowDayText(const std::string& fileName) {

@@ -65,6 +65,12 @@ class TfAdvent : public QMainWindow {
   void ShowDayPicture(const std::string& fileName);
 
  private:
+  using ContentProducer = void (*)(const std::string& fileName, int day);
+  using ContentShower = void (TfAdvent::*)(const std::string& fileName);
+  // The activation both kinds of door share: show the content, or produce it first on its day.
+  void openDoor(const DoorCircles& shapes, std::uint16_t month, std::uint16_t day, int door,
+                ContentProducer produce, ContentShower show);
+
   void createControls(DecodedPicture&& background);
   void createMenu();
   void stackControls();
