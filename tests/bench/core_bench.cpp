@@ -20,6 +20,7 @@
 #include "file_services.h"
 #include "picture_assembly.h"
 #include "picture_decoder.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -75,28 +76,21 @@ BENCHMARK(DecodeBackgroundWithPlainLibjpeg)->Unit(benchmark::kMillisecond);
 // A working directory with a 50 MB body for picture day 24 and a bilder/ folder.
 class BigBody {
  public:
-  BigBody() : m_dir(fs::temp_directory_path() / "flockenpforte-bench") {
-    fs::remove_all(m_dir);
-    fs::create_directories(m_dir / "res");
-    fs::create_directories(m_dir / "bilder");
-    std::ofstream body(m_dir / "res/24.dat", std::ios::binary);
+  BigBody() {
+    fs::create_directories(m_dir.path() / "res");
+    fs::create_directories(m_dir.path() / "bilder");
+    std::ofstream out(body(), std::ios::binary);
     const std::string block(1 << 20, '\x5A');
     for (int i = 0; i < 50; ++i) {
-      body << block;
+      out << block;
     }
-    m_previous = fs::current_path();
-    fs::current_path(m_dir);
   }
-  ~BigBody() {
-    fs::current_path(m_previous);
-    fs::remove_all(m_dir);
-  }
-  fs::path target() const { return m_dir / "bilder/tag24.jpg"; }
-  fs::path body() const { return m_dir / "res/24.dat"; }
+  fs::path target() const { return m_dir.path() / "bilder/tag24.jpg"; }
+  fs::path body() const { return m_dir.path() / "res/24.dat"; }
 
  private:
-  fs::path m_dir;
-  fs::path m_previous;
+  fp::test::TempDir m_dir;
+  fp::test::ScopedWorkingDirectory m_inside{m_dir.path()};
 };
 
 void CreateDayPictureFrom50MbBody(benchmark::State& state) {

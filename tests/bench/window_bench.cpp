@@ -8,36 +8,17 @@
 #include <QLabel>
 #include <QPixmap>
 
-#include <filesystem>
-
 #include "bench_ratios.h"
+#include "temp_dir.h"
 #include "tf_advent.h"
 #include "window_layout.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// Start-up creates texte/ and bilder/: keep them out of the source tree.
-class ScratchWorkingDirectory {
- public:
-  ScratchWorkingDirectory() : m_dir(fs::temp_directory_path() / "flockenpforte-window-bench") {
-    fs::create_directories(m_dir);
-    m_previous = fs::current_path();
-    fs::current_path(m_dir);
-  }
-  ~ScratchWorkingDirectory() {
-    fs::current_path(m_previous);
-    fs::remove_all(m_dir);
-  }
-
- private:
-  fs::path m_dir;
-  fs::path m_previous;
-};
-
 void MainWindowToFirstPaint(benchmark::State& state) {
-  ScratchWorkingDirectory scratch;
+  // Start-up creates texte/ and bilder/: keep them out of the source tree.
+  fp::test::TempDir scratch;
+  fp::test::ScopedWorkingDirectory inside(scratch.path());
   for (auto _ : state) {
     fp::TfAdvent window([] { return fp::CapturedDate{16, 12}; }, fp::kDesignedDpi);
     window.show();
