@@ -350,12 +350,13 @@ TEST_F(WindowTest, FailedProductionLeavesTheCircleYellow) {
 TEST_F(WindowTest, AbortEndsTheProgramAtOnceWithExitCodeZero) {
   EXPECT_EXIT(
       {
-        std::filesystem::create_directory(path("bilder"));
-        place("bilder/tag3.jpg", "not a picture");
         start({5, 12});
+        // Abort skips every destructor, so the scratch directory goes first; opening today's door
+        // in a working directory that no longer exists is then the error to report.
+        std::filesystem::remove_all(m_dir.path());
         SeenMessageBox report;
         answerNextMessageBox(report, QStringLiteral("Abort"));
-        doubleClick(3);
+        doubleClick(5);
         std::exit(3);  // not reached
       },
       ::testing::ExitedWithCode(0), "");
