@@ -24,7 +24,9 @@ run() {
   shift 2
   mkdir -p "$build/corpus/$target" "$build/crashes/$target"
   echo "== ${target}_fuzzer for ${seconds} s"
-  "$build/tests/fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=2 -rss_limit_mb=1024 \
+  # Under the sanitizers a legitimate picture near the pixel limit takes several seconds and
+  # about 1.5 GB; the limits sit above that, so only real hangs and leaks are reported.
+  "$build/tests/fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
     -max_len="$max_len" -artifact_prefix="$build/crashes/$target/" -print_final_stats=1 \
     "$build/corpus/$target" "$root/tests/fuzz/corpus/$target" "$@"
 }
