@@ -8,9 +8,9 @@
 #include <QTest>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <filesystem>
 #include <map>
 
 #include "content_paths.h"
