@@ -3,6 +3,7 @@
 #include <QMenuBar>
 #include <QStyle>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 
 #include <filesystem>
@@ -14,9 +15,15 @@
 #include "day_headers.h"
 #include "dialog_texts.h"
 #include "file_services.h"
+#include "program.h"
 #include "qt_convert.h"
 #include "verse_file.h"
 #include "window_test_support.h"
+
+// Outside every namespace, as Qt's resource macros require.
+static void dropBuiltInResources() {
+  Q_CLEANUP_RESOURCE(flockenpforte);
+}
 
 namespace fp::test {
 namespace {
@@ -360,6 +367,26 @@ TEST_F(WindowTest, AbortEndsTheProgramAtOnceWithExitCodeZero) {
         std::exit(3);  // not reached
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(WindowTest, WithoutItsBuiltInPhotographThereIsNoWindowAndExitCode217) {
+  EXPECT_EXIT(
+      {
+        // The photograph is part of the window's layout; without it the window cannot be built.
+        dropBuiltInResources();
+        SeenMessageBox report;
+        answerNextMessageBox(report, QStringLiteral("&OK"));
+        // Should a window come up after all, its event loop ends and the exit code tells.
+        QTimer::singleShot(5000, qApp, &QCoreApplication::quit);
+        const int exitCode = runCalendar(application(), [] { return CapturedDate{16, 12}; });
+        const bool named =
+            report.seen &&
+            report.text.startsWith(QStringLiteral("Cannot create the window TfAdvent: "));
+        // Scratch directories are removed here, as the child never returns to the fixture.
+        std::filesystem::remove_all(m_dir.path());
+        std::exit(named ? exitCode : 1);
+      },
+      ::testing::ExitedWithCode(kNoWindowExitCode), "");
 }
 
 // ---------------------------------------------------------------------------------------------
