@@ -261,6 +261,25 @@ def link(obj):
     return obj
 
 
+def lathe(name, profile, steps, wall=None):
+    """A round object turned from (radius, height) points, optionally with a wall thickness."""
+    mesh = bpy.data.meshes.new(name)
+    mesh.from_pydata([(r, 0, z) for r, z in profile],
+                     [(i, i + 1) for i in range(len(profile) - 1)], [])
+    obj = link(bpy.data.objects.new(name, mesh))
+    screw = obj.modifiers.new("Lathe", "SCREW")
+    screw.steps = steps
+    screw.render_steps = steps
+    if wall is not None:
+        obj.modifiers.new("Wall", "SOLIDIFY").thickness = wall
+    sub = obj.modifiers.new("Smooth", "SUBSURF")
+    sub.levels = 2
+    sub.render_levels = 2
+    smooth(obj)
+    obj.data.use_auto_smooth = False
+    return obj
+
+
 def assign(obj, mat):
     obj.data.materials.clear()
     obj.data.materials.append(mat)

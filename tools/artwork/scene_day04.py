@@ -34,20 +34,7 @@ for k in range(26):
 # The vase: a lathed glass profile with water inside.
 profile = [(0.0, 0.0), (0.048, 0.0), (0.058, 0.03), (0.06, 0.09), (0.05, 0.15),
            (0.036, 0.19), (0.034, 0.215), (0.04, 0.225)]
-mesh = bpy.data.meshes.new("Vase")
-mesh.from_pydata([(r, 0, z) for r, z in profile], [(i, i + 1) for i in range(len(profile) - 1)],
-                 [])
-vase = c.link(bpy.data.objects.new("Vase", mesh))
-screw = vase.modifiers.new("Lathe", "SCREW")
-screw.steps = 64
-screw.render_steps = 64
-solid = vase.modifiers.new("Wall", "SOLIDIFY")
-solid.thickness = 0.004
-sub = vase.modifiers.new("Smooth", "SUBSURF")
-sub.levels = 2
-sub.render_levels = 2
-c.smooth(vase)
-vase.data.use_auto_smooth = False
+vase = c.lathe("Vase", profile, 64, wall=0.004)
 glass = c.principled("Glass", (0.95, 1.0, 0.97), roughness=0.02, transmission=1.0, ior=1.45)
 vase.data.materials.append(glass)
 water = c.principled("Water", (0.9, 1.0, 0.97), roughness=0.0, transmission=1.0, ior=1.33)

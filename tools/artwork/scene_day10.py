@@ -139,22 +139,11 @@ def crescent(x, y, z):
     obj.data.bevel_resolution = 6
 
 
-# A white plate, lathed.
+# A stoneware plate, lathed.
 profile = [(0.0, 0.002), (0.09, 0.002), (0.1, 0.006), (0.155, 0.016), (0.16, 0.018),
            (0.158, 0.02), (0.1, 0.009), (0.0, 0.007)]
-mesh = bpy.data.meshes.new("Plate")
-mesh.from_pydata([(r, 0, z) for r, z in profile], [(i, i + 1) for i in range(len(profile) - 1)],
-                 [])
-plate = c.link(bpy.data.objects.new("Plate", mesh))
-screw = plate.modifiers.new("Lathe", "SCREW")
-screw.steps = 96
-screw.render_steps = 96
-sub = plate.modifiers.new("Smooth", "SUBSURF")
-sub.levels = 2
-sub.render_levels = 2
+plate = c.lathe("Plate", profile, 96)
 plate.data.materials.append(c.principled("Stoneware", (0.1, 0.025, 0.018), roughness=0.45))
-c.smooth(plate)
-plate.data.use_auto_smooth = False
 
 
 def on_plate():
