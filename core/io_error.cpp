@@ -1,5 +1,6 @@
 #include "io_error.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <utility>
@@ -29,7 +30,21 @@ constexpr std::array kMessages{
     CodeMessage{106, "Invalid input"},
 };
 
+// Device errors, 150 write protect up to 162 general failure.
+constexpr int kFirstDeviceCode = 150;
+constexpr int kLastDeviceCode = 162;
+
+constexpr int kMovedSystemNumbers = 0x10000;
+
 }  // namespace
+
+int codeOfUnlistedSystemError(int systemNumber) {
+  const bool listed =
+      std::any_of(kMessages.begin(), kMessages.end(),
+                  [&](const CodeMessage& entry) { return entry.code == systemNumber; }) ||
+      (systemNumber >= kFirstDeviceCode && systemNumber <= kLastDeviceCode);
+  return listed ? kMovedSystemNumbers + systemNumber : systemNumber;
+}
 
 std::string ioErrorMessage(int code) {
   for (const auto& entry : kMessages) {

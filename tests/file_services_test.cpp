@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 
 #include "io_failure.h"
 #include "temp_dir.h"
@@ -41,6 +42,45 @@ TEST(IoErrorMessages, EveryCodeHasItsFixedMessage) {
   for (const auto& [code, message] : cases) {
     EXPECT_EQ(ioErrorMessage(code), message);
     EXPECT_STREQ(IoError(code).what(), message);
+  }
+}
+
+TEST(IoErrorMessages, UnlistedSystemNumbersNeverBorrowAMessageOfTheTable) {
+  struct Case {
+    int systemNumber;
+    int code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {1, 1, "Unknown Run-Time error : 001"},
+      {2, 0x10002, "Unknown Run-Time error : 65538"},
+      {5, 0x10005, "Unknown Run-Time error : 65541"},
+      {6, 0x10006, "Unknown Run-Time error : 65542"},
+      {7, 7, "Unknown Run-Time error : 007"},
+      {14, 14, "Unknown Run-Time error : 014"},
+      {15, 0x1000F, "Unknown Run-Time error : 65551"},
+      {16, 16, "Unknown Run-Time error : 016"},
+      {99, 99, "Unknown Run-Time error : 099"},
+      {100, 0x10064, "Unknown Run-Time error : 65636"},
+      {101, 0x10065, "Unknown Run-Time error : 65637"},
+      {104, 0x10068, "Unknown Run-Time error : 65640"},
+      {106, 0x1006A, "Unknown Run-Time error : 65642"},
+      {107, 107, "Unknown Run-Time error : 107"},
+      {149, 149, "Unknown Run-Time error : 149"},
+      {150, 0x10096, "Unknown Run-Time error : 65686"},
+      {162, 0x100A2, "Unknown Run-Time error : 65698"},
+      {163, 163, "Unknown Run-Time error : 163"},
+      {1005, 1005, "Unknown Run-Time error : 1005"},
+  };
+  for (const auto& [systemNumber, code, message] : cases) {
+    SCOPED_TRACE(systemNumber);
+    EXPECT_EQ(codeOfUnlistedSystemError(systemNumber), code);
+    EXPECT_EQ(ioErrorMessage(code), message);
+  }
+  // Moved numbers stay apart from each other and from every number that is not moved.
+  std::set<int> seen;
+  for (int number = 0; number < 0x10000; ++number) {
+    EXPECT_TRUE(seen.insert(codeOfUnlistedSystemError(number)).second) << number;
   }
 }
 
