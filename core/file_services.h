@@ -47,6 +47,16 @@ bool removeFile(const std::string& path) noexcept;
 // move fails with Access denied and `from` stays where it is.
 void moveWithoutReplacing(const std::string& from, const std::string& to);
 
+#ifndef _WIN32
+// Whether a failed call was reading or writing; a failing device (EIO) is a read fault in the
+// one case and a write fault in the other.
+enum class IoDirection { Reading, Writing };
+
+// The code and system text of a failed call from its errno; `path` tells a missing file from a
+// missing folder on the way to it.
+IoError ioErrorFromErrno(int error, const std::string& path, IoDirection direction);
+#endif
+
 // An open file. Every operation checks for failure at once and throws IoError; a file that is
 // still open when its owner gives up (an exception on the way) is closed quietly by the destructor.
 class File {

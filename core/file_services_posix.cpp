@@ -24,49 +24,13 @@ std::string parentFolder(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The one mapping of system errors onto the calendar's codes.
-IoError ioErrorFromErrno(int error, const std::string& path) {
-  std::string systemText = std::strerror(error);
-  switch (error) {
-    case ENOENT:
-      // POSIX says ENOENT both for a missing file and for a missing folder on the way to it.
-      return IoError(
-          folderExists(parentFolder(path)) ? io_code::kFileNotFound : io_code::kInvalidFilename,
-          std::move(systemText));
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-      return IoError(io_code::kInvalidFilename, std::move(systemText));
-    case EMFILE:
-    case ENFILE:
-      return IoError(io_code::kTooManyOpenFiles, std::move(systemText));
-    case EACCES:
-    case EPERM:
-    case EEXIST:
-    case EISDIR:
-    case ETXTBSY:
-    case EBUSY:
-      return IoError(io_code::kAccessDenied, std::move(systemText));
-    case EBADF:
-      return IoError(io_code::kInvalidFileHandle, std::move(systemText));
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return IoError(io_code::kDiskFull, std::move(systemText));
-    case EROFS:
-      return IoError(io_code::kWriteProtected, std::move(systemText));
-    default:
-      return IoError(error, std::move(systemText));
-  }
-}
-
-int openOrThrow(const std::string& path, int flags) {
+int openOrThrow(const std::string& path, int flags, IoDirection direction) {
   int fd;
   do {
     fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
-    throw ioErrorFromErrno(errno, path);
+    throw ioErrorFromErrno(errno, path, direction);
   }
   return fd;
 }
@@ -75,11 +39,70 @@ constexpr int kNoFile = -1;
 
 }  // namespace
 
+// The one mapping of system errors onto the calendar's codes. Linux error numbers overlap the
+// table (EIO is 5, ENETUNREACH 101, ...), so no errno may pass through unlisted: a failing or
+// missing device goes into the device range as on Windows, and every other errno goes through
+// codeOfUnlistedSystemError, which moves it off any code of the table.
+IoError ioErrorFromErrno(int error, const std::string& path, IoDirection direction) {
+  std::string systemText = std::strerror(error);
+  int code;
+  switch (error) {
+    case ENOENT:
+      // POSIX says ENOENT both for a missing file and for a missing folder on the way to it.
+      code = folderExists(parentFolder(path)) ? io_code::kFileNotFound : io_code::kInvalidFilename;
+      break;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      code = io_code::kInvalidFilename;
+      break;
+    case EMFILE:
+    case ENFILE:
+      code = io_code::kTooManyOpenFiles;
+      break;
+    case EACCES:
+    case EPERM:
+    case EEXIST:
+    case EISDIR:
+    case ETXTBSY:
+    case EBUSY:
+      code = io_code::kAccessDenied;
+      break;
+    case EBADF:
+      code = io_code::kInvalidFileHandle;
+      break;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      code = io_code::kDiskFull;
+      break;
+    case EROFS:
+      code = io_code::kWriteProtected;
+      break;
+    case EIO:
+      // A failing disk or a stick pulled out while the file was open.
+      code = direction == IoDirection::Reading ? io_code::kReadFault : io_code::kWriteFault;
+      break;
+    case ENXIO:
+    case ENODEV:
+#ifdef ENOMEDIUM
+    case ENOMEDIUM:
+    case EMEDIUMTYPE:
+#endif
+      // The device behind the path is gone or holds no usable medium.
+      code = io_code::kNotReady;
+      break;
+    default:
+      code = codeOfUnlistedSystemError(error);
+  }
+  return IoError(code, std::move(systemText));
+}
+
 std::string currentDirectory() {
   std::string buffer(256, '\0');
   while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
     if (errno != ERANGE) {
-      throw ioErrorFromErrno(errno, ".");
+      throw ioErrorFromErrno(errno, ".", IoDirection::Reading);
     }
     buffer.resize(buffer.size() * 2);
   }
@@ -112,21 +135,21 @@ void moveWithoutReplacing(const std::string& from, const std::string& to) {
   }
   // File systems without this kind of rename say EINVAL; a hard link does the same job there.
   if (errno != EINVAL && errno != ENOSYS) {
-    throw ioErrorFromErrno(errno, to);
+    throw ioErrorFromErrno(errno, to, IoDirection::Writing);
   }
 #endif
   if (::link(from.c_str(), to.c_str()) != 0) {
-    throw ioErrorFromErrno(errno, to);
+    throw ioErrorFromErrno(errno, to, IoDirection::Writing);
   }
   ::unlink(from.c_str());
 }
 
 File File::openForReading(const std::string& path) {
-  return File(openOrThrow(path, O_RDONLY), path);
+  return File(openOrThrow(path, O_RDONLY, IoDirection::Reading), path);
 }
 
 File File::createOrTruncate(const std::string& path) {
-  return File(openOrThrow(path, O_RDWR | O_CREAT | O_TRUNC), path);
+  return File(openOrThrow(path, O_RDWR | O_CREAT | O_TRUNC, IoDirection::Writing), path);
 }
 
 File::File(Handle handle, std::string path) : m_handle(handle), m_path(std::move(path)) {}
@@ -164,7 +187,7 @@ std::size_t File::read(std::span<std::uint8_t> buffer) {
     count = ::read(m_handle, buffer.data(), buffer.size());
   } while (count < 0 && errno == EINTR);
   if (count < 0) {
-    throw ioErrorFromErrno(errno, m_path);
+    throw ioErrorFromErrno(errno, m_path, IoDirection::Reading);
   }
   return static_cast<std::size_t>(count);
 }
@@ -179,7 +202,7 @@ void File::write(std::span<const std::uint8_t> bytes) {
       continue;
     }
     if (count < 0) {
-      throw ioErrorFromErrno(errno, m_path);
+      throw ioErrorFromErrno(errno, m_path, IoDirection::Writing);
     }
     if (count == 0) {
       throw IoError(io_code::kDiskFull);
@@ -191,7 +214,7 @@ void File::write(std::span<const std::uint8_t> bytes) {
 std::uint64_t File::size() const {
   struct stat info {};
   if (::fstat(m_handle, &info) != 0) {
-    throw ioErrorFromErrno(errno, m_path);
+    throw ioErrorFromErrno(errno, m_path, IoDirection::Reading);
   }
   return static_cast<std::uint64_t>(info.st_size);
 }
@@ -199,7 +222,7 @@ std::uint64_t File::size() const {
 std::uint64_t File::position() const {
   const off_t offset = ::lseek(m_handle, 0, SEEK_CUR);
   if (offset < 0) {
-    throw ioErrorFromErrno(errno, m_path);
+    throw ioErrorFromErrno(errno, m_path, IoDirection::Reading);
   }
   return static_cast<std::uint64_t>(offset);
 }
@@ -209,8 +232,9 @@ void File::close() {
     throw IoError(103);
   }
   const int handle = std::exchange(m_handle, kNoFile);
+  // A failure at close reports writes the system had not yet passed on to the device.
   if (::close(handle) != 0 && errno != EINTR) {
-    throw ioErrorFromErrno(errno, m_path);
+    throw ioErrorFromErrno(errno, m_path, IoDirection::Writing);
   }
 }
 

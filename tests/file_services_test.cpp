@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <set>
+#include <string_view>
 
 #include "io_failure.h"
 #include "temp_dir.h"
@@ -83,6 +86,56 @@ TEST(IoErrorMessages, UnlistedSystemNumbersNeverBorrowAMessageOfTheTable) {
     EXPECT_TRUE(seen.insert(codeOfUnlistedSystemError(number)).second) << number;
   }
 }
+
+#ifndef _WIN32
+TEST(IoErrorMessages, EverySystemErrorShowsAMessageThatDescribesIt) {
+  struct Case {
+    int error;
+    IoDirection direction;
+    int code;
+    const char* message;
+  };
+  constexpr auto kRead = IoDirection::Reading;
+  constexpr auto kWrite = IoDirection::Writing;
+  const Case cases[] = {
+      {ENOENT, kRead, 2, "File not found"},
+      {ENAMETOOLONG, kRead, 3, "Invalid filename"},
+      {EMFILE, kRead, 4, "Too many open files"},
+      {EACCES, kWrite, 5, "Access denied"},
+      {EBADF, kRead, 6, "Invalid file handle"},
+      {ENOSPC, kWrite, 101, "Disk Full"},
+      {EROFS, kWrite, 150, "Unknown Run-Time error : 150"},
+      // A failing or pulled device is a device error, whichever number the system gives it.
+      {EIO, kRead, 161, "Unknown Run-Time error : 161"},
+      {EIO, kWrite, 160, "Unknown Run-Time error : 160"},
+      {ENXIO, kRead, 152, "Unknown Run-Time error : 152"},
+      {ENODEV, kWrite, 152, "Unknown Run-Time error : 152"},
+#ifdef ENOMEDIUM
+      {ENOMEDIUM, kRead, 152, "Unknown Run-Time error : 152"},
+#endif
+      // Unlisted numbers keep their own, but never one the table gives another meaning.
+      {EINTR, kRead, codeOfUnlistedSystemError(EINTR), nullptr},
+      {ENETUNREACH, kWrite, codeOfUnlistedSystemError(ENETUNREACH), nullptr},
+      {ECONNRESET, kRead, codeOfUnlistedSystemError(ECONNRESET), nullptr},
+      {ENOBUFS, kWrite, codeOfUnlistedSystemError(ENOBUFS), nullptr},
+      {ENOTBLK, kRead, codeOfUnlistedSystemError(ENOTBLK), nullptr},
+      {EINVAL, kWrite, EINVAL, nullptr},
+      {ESTALE, kRead, ESTALE, nullptr},
+  };
+  for (const auto& [error, direction, code, message] : cases) {
+    SCOPED_TRACE(std::strerror(error));
+    const IoError failure = ioErrorFromErrno(error, "/missing-file", direction);
+    EXPECT_EQ(failure.code(), code);
+    EXPECT_EQ(failure.systemText(), std::strerror(error));
+    if (message != nullptr) {
+      EXPECT_STREQ(failure.what(), message);
+    } else {
+      EXPECT_TRUE(std::string_view(failure.what()).starts_with("Unknown Run-Time error : "))
+          << failure.what();
+    }
+  }
+}
+#endif
 
 TEST(FileServices, ExistenceTestsTellFilesFromFoldersAndNeverFail) {
   TempDir dir;
