@@ -7,11 +7,22 @@
 
 namespace fp {
 
-std::array<DoorLook, kDoorCount> startupLooks(const std::string& base, CapturedDate date) {
+std::optional<std::string> reachableWorkingDirectory() {
+  try {
+    return currentDirectory();
+  } catch (const IoError&) {
+    return std::nullopt;
+  }
+}
+
+std::array<DoorLook, kDoorCount> startupLooks(const std::optional<std::string>& base,
+                                              CapturedDate date) {
   std::array<DoorLook, kDoorCount> looks{};
   for (int door = 1; door <= kDoorCount; ++door) {
-    const Presentation presentation = presentationOf(
-        door, date, fileExists(verseFilePath(base, door)), fileExists(pictureFilePath(base, door)));
+    const bool verseFileExists = base && fileExists(verseFilePath(*base, door));
+    const bool pictureFileExists = base && fileExists(pictureFilePath(*base, door));
+    const Presentation presentation =
+        presentationOf(door, date, verseFileExists, pictureFileExists);
     looks[static_cast<std::size_t>(door - 1)] = lookOf(presentation);
   }
   return looks;

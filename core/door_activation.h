@@ -6,15 +6,22 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "door_rules.h"
 
 namespace fp {
 
+// The working directory, or nothing when the system cannot give it (it has been deleted): then no
+// file exists below it, since existence tests never fail.
+std::optional<std::string> reachableWorkingDirectory();
+
 // The look of every door at start-up, door 1 first. The only place that tests content files for
-// presentation: a door is opened by either of its files, whatever its kind.
-std::array<DoorLook, kDoorCount> startupLooks(const std::string& base, CapturedDate date);
+// presentation: a door is opened by either of its files, whatever its kind. Without a base
+// directory no file exists.
+std::array<DoorLook, kDoorCount> startupLooks(const std::optional<std::string>& base,
+                                              CapturedDate date);
 
 // Creates the verse folder, then the picture folder, below `base` where missing. Failures are
 // ignored: a missing folder surfaces later as an error of the file that is to be written into it.

@@ -86,8 +86,8 @@ TEST_F(WindowTest, StartupPresentsTheDoorsByDateAndFiles) {
     }
     start(c.date);
     EXPECT_EQ(doorStates(), c.expected);
-    EXPECT_EQ(m_window->capturedDay(), c.date.day);
-    EXPECT_EQ(m_window->capturedMonth(), c.date.month);
+    EXPECT_EQ(m_window->controller().capturedDay(), c.date.day);
+    EXPECT_EQ(m_window->controller().capturedMonth(), c.date.month);
     m_window.reset();
   }
 }

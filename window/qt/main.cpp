@@ -1,6 +1,7 @@
 // Program entry: the application, the one calendar window, the event loop.
 
 #include "calendar_application.h"
+#include "local_date.h"
 #include "program.h"
 #include "tf_advent.h"
 

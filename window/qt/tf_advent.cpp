@@ -1,7 +1,6 @@
 #include "tf_advent.h"
 
 #include <QAction>
-#include <QDate>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -10,17 +9,13 @@
 #include <stdexcept>
 
 #include "dialog_texts.h"
-#include "door_activation.h"
 #include "door_circle.h"
 #include "door_label.h"
-#include "file_services.h"
 #include "handler_call.h"
 #include "message_boxes.h"
-#include "picture_assembly.h"
 #include "picture_decoder.h"
 #include "picture_view.h"
 #include "qt_convert.h"
-#include "verse_file.h"
 #include "verse_panel.h"
 
 namespace fp {
@@ -46,25 +41,14 @@ DecodedPicture loadBuiltInBackground() {
   return picture;
 }
 
-// Menu items are triggered from inside Qt: their handlers run through callHandler().
-void connectMenuItem(QAction* item, TfAdvent* window, void (TfAdvent::*handler)()) {
-  QObject::connect(item, &QAction::triggered, window,
-                   [window, handler] { callHandler([window, handler] { (window->*handler)(); }); });
-}
-
 QString doorName(const char* prefix, int door) {
   return QString::fromLatin1(prefix) + QString::number(door);
 }
 
 }  // namespace
 
-CapturedDate localDate() {
-  const QDate today = QDate::currentDate();
-  return {static_cast<std::uint16_t>(today.day()), static_cast<std::uint16_t>(today.month())};
-}
-
 TfAdvent::TfAdvent(DateSource today, int dpi, QWidget* parent)
-    : QMainWindow(parent), m_today(std::move(today)) {
+    : QMainWindow(parent), m_controller(*this, std::move(today)) {
   setObjectName(QStringLiteral("fAdvent"));
   const WindowLayout designed = designedLayout();
   setWindowTitle(toQString(designed.caption));
@@ -79,7 +63,7 @@ TfAdvent::TfAdvent(DateSource today, int dpi, QWidget* parent)
   createMenu();
   stackControls();
 
-  FormCreate();
+  m_controller.FormCreate();
   applyLayout(scaledLayout(dpi));
   fAdvent = this;
 }
@@ -101,7 +85,8 @@ void TfAdvent::createControls(DecodedPicture&& background) {
     label->setObjectName(doorName("stDoor", door));
     // The layout switches hints on for every label but the second; FormCreate evens that out.
     label->setShowHint(door != 2);
-    connect(label, &DoorLabel::doubleClicked, this, &TfAdvent::stDoorDblClick);
+    connect(label, &DoorLabel::doubleClicked, this,
+            [this](int door) { callHandler([this, door] { m_controller.stDoorDblClick(door); }); });
     m_labels[static_cast<std::size_t>(door)] = label;
   };
   const auto createCircle = [this](int door) {
@@ -127,7 +112,8 @@ void TfAdvent::createControls(DecodedPicture&& background) {
   imPicture = new PictureView(PictureView::Placement::Centred, m_client);
   imPicture->setObjectName(QStringLiteral("imPicture"));
   imPicture->hide();
-  connect(imPicture, &PictureView::clicked, this, &TfAdvent::imPictureClick);
+  connect(imPicture, &PictureView::clicked, this,
+          [this] { deliver(&CalendarController::imPictureClick); });
 }
 
 void TfAdvent::createMenu() {
@@ -138,7 +124,8 @@ void TfAdvent::createMenu() {
   mFile->setObjectName(QStringLiteral("mFile"));
   mFileExit = mFile->addAction(QStringLiteral("Verlassen"));
   mFileExit->setObjectName(QStringLiteral("mFileExit"));
-  connectMenuItem(mFileExit, this, &TfAdvent::mFileExitClick);
+  connect(mFileExit, &QAction::triggered, this,
+          [this] { deliver(&CalendarController::mFileExitClick); });
 
   mSettings = mMenu->addMenu(QStringLiteral("Einstellungen"));
   mSettings->setObjectName(QStringLiteral("mSettings"));
@@ -147,16 +134,19 @@ void TfAdvent::createMenu() {
   mSettingsHints->setCheckable(true);
   mSettingsHints->setChecked(true);
   // Qt flips the check mark of a checkable item before it reports the trigger.
-  connectMenuItem(mSettingsHints, this, &TfAdvent::mSettingsHintsClick);
+  connect(mSettingsHints, &QAction::triggered, this,
+          [this] { deliver(&CalendarController::mSettingsHintsClick); });
 
   mHelp = mMenu->addMenu(QStringLiteral("Hilfe"));
   mHelp->setObjectName(QStringLiteral("mHelp"));
   mHelpHelp = mHelp->addAction(QStringLiteral("Hilfe"));
   mHelpHelp->setObjectName(QStringLiteral("mHelpHelp"));
-  connectMenuItem(mHelpHelp, this, &TfAdvent::mHelpHelpClick);
+  connect(mHelpHelp, &QAction::triggered, this,
+          [this] { deliver(&CalendarController::mHelpHelpClick); });
   mHelpAbout = mHelp->addAction(QStringLiteral("Über"));
   mHelpAbout->setObjectName(QStringLiteral("mHelpAbout"));
-  connectMenuItem(mHelpAbout, this, &TfAdvent::mHelpAboutClick);
+  connect(mHelpAbout, &QAction::triggered, this,
+          [this] { deliver(&CalendarController::mHelpAboutClick); });
 }
 
 void TfAdvent::stackControls() {
@@ -165,13 +155,13 @@ void TfAdvent::stackControls() {
   // is created.
   imBackground->raise();
   for (int door = 1; door <= kDoorCount; ++door) {
-    m_circles[static_cast<std::size_t>(door)]->raise();
+    circle(door)->raise();
   }
   imPicture->raise();
   m_labels[2]->raise();
   m_labels[1]->raise();
   for (int door = 3; door <= kDoorCount; ++door) {
-    m_labels[static_cast<std::size_t>(door)]->raise();
+    label(door)->raise();
   }
 }
 
@@ -208,79 +198,43 @@ VersePanel* TfAdvent::versePanel() {
     edMess->setGeometry(toQRect(m_versePanelRect));
     edMess->setFontPixelHeight(m_verseFontHeight);
     edMess->raise();
-    connect(edMess, &VersePanel::clicked, this, &TfAdvent::edMessClick);
+    connect(edMess, &VersePanel::clicked, this,
+            [this] { deliver(&CalendarController::edMessClick); });
   }
   return edMess;
 }
 
-void TfAdvent::FormCreate() {
-  const CapturedDate today = m_today();
-  iDay = today.day;
-  iMonth = today.month;
-
-  for (int door = 1; door <= kDoorCount; ++door) {
-    const auto index = static_cast<std::size_t>(door);
-    shDoors[index] = m_circles[index];
-    stDoors[index] = m_labels[index];
-  }
-
-  SetDoorHints(stDoors, mSettingsHints->isChecked());
-
-  const std::string base = currentDirectory();
-  createContentFolders(base);
-
-  const auto looks = startupLooks(base, {iDay, iMonth});
-  for (int door = 1; door <= kDoorCount; ++door) {
-    const auto index = static_cast<std::size_t>(door);
-    const DoorLook& look = looks[index - 1];
-    shDoors[index]->setFillColour(look.circleColour);
-    stDoors[index]->setEnabled(look.labelEnabled);
-    stDoors[index]->setHint(toQString(look.hint));
-  }
+void TfAdvent::deliver(void (CalendarController::*handler)()) {
+  callHandler([this, handler] { (m_controller.*handler)(); });
 }
 
-void TfAdvent::SetDoorHints(const DoorLabels& labels, bool show) {
-  for (int door = 1; door <= kDoorCount; ++door) {
-    labels[static_cast<std::size_t>(door)]->setShowHint(show);
-  }
+void TfAdvent::setCircleColour(int door, std::uint32_t colour) {
+  circle(door)->setFillColour(colour);
 }
 
-void TfAdvent::stDoorDblClick(int door) {
-  if (doorKind(door) == DoorKind::Verse) {
-    OpenTextDoor(shDoors, iMonth, iDay, door);
-  } else {
-    OpenPictureDoor(shDoors, iMonth, iDay, door);
-  }
+void TfAdvent::setLabelState(int door, bool enabled, std::string_view hint) {
+  label(door)->setEnabled(enabled);
+  label(door)->setHint(toQString(hint));
 }
 
-void TfAdvent::OpenTextDoor(const DoorCircles& shapes, std::uint16_t month, std::uint16_t day,
-                            int door) {
-  openDoor(shapes, month, day, door, WriteDayText, &TfAdvent::ShowDayText);
+void TfAdvent::setLabelShowsHint(int door, bool show) {
+  label(door)->setShowHint(show);
 }
 
-void TfAdvent::OpenPictureDoor(const DoorCircles& shapes, std::uint16_t month, std::uint16_t day,
-                               int door) {
-  openDoor(shapes, month, day, door, CreateDayPicture, &TfAdvent::ShowDayPicture);
+void TfAdvent::setLabelVisible(int door, bool visible) {
+  label(door)->setVisible(visible);
 }
 
-void TfAdvent::openDoor(const DoorCircles& shapes, std::uint16_t month, std::uint16_t day, int door,
-                        ContentProducer produce, ContentShower show) {
-  const DoorActivation activation = planActivation(door, {day, month}, currentDirectory());
-  switch (activation.step) {
-    case ActivationStep::Nothing:
-      return;
-    case ActivationStep::ProduceThenShow:
-      produce(activation.fileName, door);
-      shapes[static_cast<std::size_t>(door)]->setFillColour(activation.producedCircleColour);
-      break;
-    case ActivationStep::Show:
-      break;
-  }
-  (this->*show)(activation.fileName);
+void TfAdvent::setHintsChecked(bool checked) {
+  // Qt has already flipped the check mark of a triggered item; this keeps the two in step.
+  mSettingsHints->setChecked(checked);
 }
 
-void TfAdvent::ShowDayText(const std::string& fileName) {
-  const std::vector<std::string> lines = panelLinesOf(readDisplayLines(fileName));
+void TfAdvent::setBackgroundVisible(bool visible) {
+  imBackground->setVisible(visible);
+}
+
+void TfAdvent::showVerse(const std::vector<std::string>& lines) {
   VersePanel* panel = versePanel();
   panel->show();
   panel->clearLines();
@@ -289,44 +243,28 @@ void TfAdvent::ShowDayText(const std::string& fileName) {
   }
 }
 
-void TfAdvent::ShowDayPicture(const std::string& fileName) {
-  // A failed load ends here: the panel keeps what it had and stays as it was.
-  imPicture->setPicture(loadPicture(fileName));
-  imPicture->show();
-  imBackground->hide();
-  for (int door : kLabelsHiddenByPicture) {
-    stDoors[static_cast<std::size_t>(door)]->hide();
-  }
-}
-
-void TfAdvent::edMessClick() {
+void TfAdvent::hideVerse() {
+  // Only a shown panel can be clicked, so it exists by then.
   edMess->clearLines();
   edMess->hide();
 }
 
-void TfAdvent::imPictureClick() {
+void TfAdvent::showPicture(DecodedPicture picture) {
+  imPicture->setPicture(std::move(picture));
+  imPicture->show();
+}
+
+void TfAdvent::hidePicture() {
   imPicture->clearPicture();
   imPicture->hide();
-  imBackground->show();
-  for (int door : kLabelsHiddenByPicture) {
-    stDoors[static_cast<std::size_t>(door)]->show();
-  }
 }
 
-void TfAdvent::mFileExitClick() {
+void TfAdvent::showInformation(const std::string& caption, const std::string& text) {
+  fp::showInformation(this, caption, text);
+}
+
+void TfAdvent::closeWindow() {
   close();
-}
-
-void TfAdvent::mSettingsHintsClick() {
-  SetDoorHints(stDoors, mSettingsHints->isChecked());
-}
-
-void TfAdvent::mHelpHelpClick() {
-  showInformation(this, helpCaption(), helpText());
-}
-
-void TfAdvent::mHelpAboutClick() {
-  showInformation(this, aboutCaption(), aboutText());
 }
 
 }  // namespace fp

@@ -1,0 +1,131 @@
+#include "calendar_controller.h"
+
+#include <optional>
+#include <utility>
+
+#include "dialog_texts.h"
+#include "door_activation.h"
+#include "file_services.h"
+#include "picture_assembly.h"
+#include "picture_decoder.h"
+#include "verse_file.h"
+
+namespace fp {
+
+CalendarController::CalendarController(CalendarView& view, DateSource today)
+    : m_view(view), m_today(std::move(today)) {}
+
+void CalendarController::FormCreate() {
+  const CapturedDate today = m_today();
+  iDay = today.day;
+  iMonth = today.month;
+
+  for (int door = 1; door <= kDoorCount; ++door) {
+    const auto index = static_cast<std::size_t>(door);
+    shDoors[index] = DoorCircleRef(m_view, door);
+    stDoors[index] = DoorLabelRef(m_view, door);
+  }
+
+  SetDoorHints(stDoors, m_hintsChecked);
+
+  // Existence tests never fail: in a working directory that cannot be reached (deleted while the
+  // program starts) nothing exists, and no folder can be made.
+  const std::optional<std::string> base = reachableWorkingDirectory();
+  if (base) {
+    createContentFolders(*base);
+  }
+
+  const auto looks = startupLooks(base, {iDay, iMonth});
+  for (int door = 1; door <= kDoorCount; ++door) {
+    const auto index = static_cast<std::size_t>(door);
+    const DoorLook& look = looks[index - 1];
+    shDoors[index].setFillColour(look.circleColour);
+    stDoors[index].setState(look.labelEnabled, look.hint);
+  }
+}
+
+void CalendarController::SetDoorHints(const DoorLabels& labels, bool show) {
+  for (int door = 1; door <= kDoorCount; ++door) {
+    labels[static_cast<std::size_t>(door)].setShowHint(show);
+  }
+}
+
+void CalendarController::stDoorDblClick(int door) {
+  if (doorKind(door) == DoorKind::Verse) {
+    OpenTextDoor(shDoors, iMonth, iDay, door);
+  } else {
+    OpenPictureDoor(shDoors, iMonth, iDay, door);
+  }
+}
+
+void CalendarController::OpenTextDoor(const DoorCircles& shapes, std::uint16_t month,
+                                      std::uint16_t day, int door) {
+  openDoor(shapes, month, day, door, WriteDayText, &CalendarController::ShowDayText);
+}
+
+void CalendarController::OpenPictureDoor(const DoorCircles& shapes, std::uint16_t month,
+                                         std::uint16_t day, int door) {
+  openDoor(shapes, month, day, door, CreateDayPicture, &CalendarController::ShowDayPicture);
+}
+
+void CalendarController::openDoor(const DoorCircles& shapes, std::uint16_t month, std::uint16_t day,
+                                  int door, ContentProducer produce, ContentShower show) {
+  const DoorActivation activation = planActivation(door, {day, month}, currentDirectory());
+  switch (activation.step) {
+    case ActivationStep::Nothing:
+      return;
+    case ActivationStep::ProduceThenShow:
+      // The circle turns lime only once the content exists: a failed production leaves it yellow.
+      produce(activation.fileName, door);
+      shapes[static_cast<std::size_t>(door)].setFillColour(activation.producedCircleColour);
+      break;
+    case ActivationStep::Show:
+      break;
+  }
+  (this->*show)(activation.fileName);
+}
+
+void CalendarController::ShowDayText(const std::string& fileName) {
+  m_view.showVerse(panelLinesOf(readDisplayLines(fileName)));
+}
+
+void CalendarController::ShowDayPicture(const std::string& fileName) {
+  // A failed load ends here: the panel keeps what it had and stays as it was.
+  m_view.showPicture(loadPicture(fileName));
+  m_view.setBackgroundVisible(false);
+  for (int door : kLabelsHiddenByPicture) {
+    stDoors[static_cast<std::size_t>(door)].setVisible(false);
+  }
+}
+
+void CalendarController::edMessClick() {
+  m_view.hideVerse();
+}
+
+void CalendarController::imPictureClick() {
+  m_view.hidePicture();
+  m_view.setBackgroundVisible(true);
+  for (int door : kLabelsHiddenByPicture) {
+    stDoors[static_cast<std::size_t>(door)].setVisible(true);
+  }
+}
+
+void CalendarController::mFileExitClick() {
+  m_view.closeWindow();
+}
+
+void CalendarController::mSettingsHintsClick() {
+  m_hintsChecked = !m_hintsChecked;
+  m_view.setHintsChecked(m_hintsChecked);
+  SetDoorHints(stDoors, m_hintsChecked);
+}
+
+void CalendarController::mHelpHelpClick() {
+  m_view.showInformation(helpCaption(), helpText());
+}
+
+void CalendarController::mHelpAboutClick() {
+  m_view.showInformation(aboutCaption(), aboutText());
+}
+
+}  // namespace fp
