@@ -137,8 +137,9 @@ bool decodeInto(jpeg_decompress_struct& decoder, ErrorManager& errors, ScanLimit
   jpeg_mem_src(&decoder, bytes.data(), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&decoder, TRUE);
 
-  // The library would decode arithmetic coding, but the calendar only takes Huffman-coded files;
-  // other precisions the library refuses itself, or would need an API of their own.
+  // hasDecodableFrame has refused arithmetic coding already, by the frame marker; the library's own
+  // view is checked as well. Other precisions the library refuses itself, or would need an API of
+  // their own.
   const std::uint64_t pixels =
       std::uint64_t{decoder.image_width} * std::uint64_t{decoder.image_height};
   if (decoder.arith_code || decoder.data_precision != 8 || pixels > kMaxPixels) {
@@ -185,7 +186,81 @@ class DecompressorGuard {
   jpeg_decompress_struct& m_decoder;
 };
 
+// Marker codes, the byte after 0xFF.
+constexpr std::uint8_t kStartOfFrameBaseline = 0xC0;
+constexpr std::uint8_t kStartOfFrameExtended = 0xC1;
+constexpr std::uint8_t kStartOfFrameProgressive = 0xC2;
+constexpr std::uint8_t kTemporary = 0x01;
+constexpr std::uint8_t kFirstRestart = 0xD0;
+constexpr std::uint8_t kLastRestart = 0xD7;
+constexpr std::uint8_t kFirstApplication = 0xE0;
+constexpr std::uint8_t kLastApplication = 0xEF;
+
+// The segments the library reads before a frame by their length alone or as tables.
+bool isSkippedBeforeFrame(std::uint8_t marker) {
+  switch (marker) {
+    case 0xC4:  // Huffman tables
+    case 0xCC:  // arithmetic conditioning
+    case 0xDB:  // quantisation tables
+    case 0xDC:  // number of lines
+    case 0xDD:  // restart interval
+    case 0xFE:  // comment
+      return true;
+    default:
+      return marker >= kFirstApplication && marker <= kLastApplication;
+  }
+}
+
 }  // namespace
+
+bool hasDecodableFrame(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8) {
+    return false;
+  }
+  const std::size_t size = bytes.size();
+  std::size_t at = 2;
+  for (;;) {
+    // The library takes the next 0xFF not followed by 0x00 or another 0xFF as a marker and skips
+    // whatever lies before it; anything else here would let stray bytes hide a frame from this
+    // test.
+    int marker = -1;
+    while (marker < 0 && at < size) {
+      if (bytes[at++] != 0xFF) {
+        continue;
+      }
+      while (at < size && bytes[at] == 0xFF) {
+        ++at;
+      }
+      if (at < size && bytes[at++] != 0) {
+        marker = bytes[at - 1];
+      }
+    }
+    if (marker < 0) {
+      return false;  // no frame at all
+    }
+    const auto code = static_cast<std::uint8_t>(marker);
+    if (code == kStartOfFrameBaseline || code == kStartOfFrameExtended ||
+        code == kStartOfFrameProgressive) {
+      return true;
+    }
+    if (code == kTemporary || (code >= kFirstRestart && code <= kLastRestart)) {
+      continue;  // markers without a segment
+    }
+    if (!isSkippedBeforeFrame(code)) {
+      // Every other frame type, the hierarchical markers, a scan or the end before any frame,
+      // and the reserved codes the library refuses anyway.
+      return false;
+    }
+    if (size - at < 2) {
+      return false;
+    }
+    const std::size_t length = std::size_t{bytes[at]} << 8 | bytes[at + 1];
+    if (length < 2 || length > size - at) {
+      return false;
+    }
+    at += length;
+  }
+}
 
 DecodedPicture loadPicture(const std::string& fileName) {
   if (!isJpegExtension(fileName)) {
@@ -200,6 +275,9 @@ DecodedPicture decodeJpeg(std::span<const std::uint8_t> bytes) {
   }
   if (bytes.size() < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8) {
     throw PictureError("Wrong image format");
+  }
+  if (!hasDecodableFrame(bytes)) {
+    throw PictureError("JPEG error");
   }
 
   DecodedPicture picture;

@@ -50,6 +50,12 @@ class PictureError : public std::runtime_error {
 // Loads a picture file for display. The decoder is chosen by the file name's extension.
 DecodedPicture loadPicture(const std::string& fileName);
 
+// Whether the first frame of a JPEG is one the calendar decodes: Huffman-coded baseline, extended
+// sequential or progressive. Lossless, hierarchical and arithmetic-coded frames are not, whether
+// the linked libjpeg could decode them or not. Read from the markers alone, skipping the segments
+// before the frame (tables, APPn, COM) and stray bytes between them just as the library does.
+bool hasDecodableFrame(std::span<const std::uint8_t> bytes);
+
 // Decodes JPEG bytes already in memory (used for the built-in background photograph too).
 // No bytes at all give an empty picture rather than an error.
 DecodedPicture decodeJpeg(std::span<const std::uint8_t> bytes);

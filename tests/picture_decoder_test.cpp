@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "temp_dir.h"
 
@@ -152,13 +156,145 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"signature_only.jpg", "JPEG error"},
                       RefusedCase{"arithmetic.jpg", "JPEG error"},
                       RefusedCase{"precision12.jpg", "JPEG error"},
-                      RefusedCase{"lossless.jpg", "JPEG error"},
+                      RefusedCase{"lossless.jpg", "JPEG error"},  // real, by make_lossless.py
                       RefusedCase{"hierarchical.jpg", "JPEG error"},
                       RefusedCase{"huge.jpg", "JPEG error"},  // 30000 x 30000
                       RefusedCase{"scans501.jpg", "JPEG error"},
                       // 200 scans over a 4000x4000 picture in 10 KB: too much work to finish.
                       RefusedCase{"scan_work.jpg", "JPEG error"}),
     [](const auto& info) { return testName(info.param.file); });
+
+std::vector<std::uint8_t> fixtureBytes(const std::string& name) {
+  std::ifstream in(fixture(name), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string decodingOutcome(std::span<const std::uint8_t> bytes) {
+  try {
+    return "decoded, width " + std::to_string(decodeJpeg(bytes).width);
+  } catch (const PictureError& error) {
+    return error.what();
+  }
+}
+
+// baseline.jpg with `before` inserted in front of its frame marker, which becomes `frameType`.
+std::vector<std::uint8_t> baselineWithFrame(std::uint8_t frameType,
+                                            const std::vector<std::uint8_t>& before = {}) {
+  std::vector<std::uint8_t> bytes = fixtureBytes("baseline.jpg");
+  const std::uint8_t frameMarker[] = {0xFF, 0xC0};
+  const auto frame =
+      std::search(bytes.begin(), bytes.end(), std::begin(frameMarker), std::end(frameMarker));
+  EXPECT_NE(frame, bytes.end());
+  frame[1] = frameType;
+  bytes.insert(frame, before.begin(), before.end());
+  return bytes;
+}
+
+std::vector<std::uint8_t> segment(std::uint8_t marker, std::vector<std::uint8_t> payload) {
+  const std::size_t length = payload.size() + 2;
+  payload.insert(payload.begin(), {0xFF, marker, std::uint8_t(length >> 8), std::uint8_t(length)});
+  return payload;
+}
+
+TEST(FrameTypeTest, OnlyHuffmanSequentialAndProgressiveFramesAreDecoded) {
+  const struct {
+    std::uint8_t marker;
+    const char* outcome;
+  } cases[] = {
+      {0xC0, "decoded, width 16"},  // baseline
+      {0xC1, "decoded, width 16"},  // extended sequential
+      {0xC3, "JPEG error"},         // lossless
+      {0xC5, "JPEG error"},         // differential sequential (hierarchical)
+      {0xC6, "JPEG error"},         // differential progressive
+      {0xC7, "JPEG error"},         // differential lossless
+      {0xC9, "JPEG error"},         // arithmetic sequential
+      {0xCA, "JPEG error"},         // arithmetic progressive
+      {0xCB, "JPEG error"},         // arithmetic lossless
+      {0xCD, "JPEG error"},         // arithmetic differential sequential
+      {0xCE, "JPEG error"},         // arithmetic differential progressive
+      {0xCF, "JPEG error"},         // arithmetic differential lossless
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << int(c.marker));
+    const std::vector<std::uint8_t> bytes = baselineWithFrame(c.marker);
+    EXPECT_EQ(hasDecodableFrame(bytes), c.marker <= 0xC1);
+    EXPECT_EQ(decodingOutcome(bytes), c.outcome);
+  }
+
+  const struct {
+    const char* file;
+    bool decodable;
+  } files[] = {
+      {"progressive.jpg", true}, {"truncated.jpg", true},     {"lossless.jpg", false},
+      {"arithmetic.jpg", false}, {"hierarchical.jpg", false}, {"signature_only.jpg", false},
+  };
+  for (const auto& f : files) {
+    EXPECT_EQ(hasDecodableFrame(fixtureBytes(f.file)), f.decodable) << f.file;
+  }
+}
+
+TEST(FrameTypeTest, HierarchicalMarkersBeforeTheFrameAreRefused) {
+  const std::vector<std::uint8_t> dhp =
+      segment(0xDE, {8, 0x00, 0x0C, 0x00, 0x10, 1, 1, 0x11, 0x00});  // 16x12, one component
+  const std::vector<std::uint8_t> exp = segment(0xDF, {0x11});
+  for (const auto& before : {dhp, exp}) {
+    const std::vector<std::uint8_t> bytes = baselineWithFrame(0xC0, before);
+    EXPECT_FALSE(hasDecodableFrame(bytes));
+    EXPECT_EQ(decodingOutcome(bytes), "JPEG error");
+  }
+}
+
+TEST(FrameTypeTest, NothingBeforeTheFrameHidesItsType) {
+  std::vector<std::uint8_t> huffmanTable(17, 0);  // DC table 1 with one code of one bit
+  huffmanTable[0] = 0x01;
+  huffmanTable[1] = 1;
+  huffmanTable.push_back(0xC0);
+  std::vector<std::uint8_t> quantisationTable(65, 1);  // table 3, 64 steps of 1
+  quantisationTable[0] = 0x03;
+
+  const struct {
+    const char* what;
+    std::vector<std::uint8_t> before;
+  } cases[] = {
+      {"nothing", {}},
+      // Segments whose contents look like a baseline frame marker.
+      {"APP1", segment(0xE1, {0xFF, 0xC0, 0x00, 0x11})},
+      {"COM", segment(0xFE, {0xFF, 0xC0})},
+      {"empty APP15", segment(0xEF, {})},
+      {"DQT", segment(0xDB, quantisationTable)},
+      {"DHT", segment(0xC4, huffmanTable)},
+      {"DRI", segment(0xDD, {0x00, 0x00})},
+      {"restart marker", {0xFF, 0xD3}},
+      {"fill bytes", {0xFF, 0xFF, 0xFF}},
+      // The library skips stray bytes between segments, a stuffed zero among them.
+      {"stray bytes", {0x12, 0xC0, 0xFF, 0x00, 0xC0, 0x34}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::uint8_t> baseline = baselineWithFrame(0xC0, c.before);
+    EXPECT_TRUE(hasDecodableFrame(baseline));
+    EXPECT_EQ(decodingOutcome(baseline), "decoded, width 16");
+    const std::vector<std::uint8_t> lossless = baselineWithFrame(0xC3, c.before);
+    EXPECT_FALSE(hasDecodableFrame(lossless));
+    EXPECT_EQ(decodingOutcome(lossless), "JPEG error");
+  }
+}
+
+TEST(FrameTypeTest, DamagedSegmentsBeforeTheFrameAreRefused) {
+  const std::vector<std::uint8_t> cases[] = {
+      {0xFF, 0xD8},                                // no frame
+      {0xFF, 0xD8, 0xFF, 0xE1, 0x00},              // length cut off
+      {0xFF, 0xD8, 0xFF, 0xE1, 0x00, 0x01, 0xFF},  // length below its own two bytes
+      {0xFF, 0xD8, 0xFF, 0xFE, 0x00, 0x08, 0xFF, 0xC0, 0x00, 0x11},  // runs past the end
+      {0xFF, 0xD8, 0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11},              // a second SOI
+      {0xFF, 0xD8, 0xFF, 0xD9, 0xFF, 0xC0, 0x00, 0x11},              // the end first
+      {0xFF, 0xD8, 0xFF, 0xDA, 0x00, 0x02, 0xFF, 0xC0, 0x00, 0x11},  // a scan first
+      {0xFF, 0xD8, 0xFF, 0xF0, 0x00, 0x02, 0xFF, 0xC0, 0x00, 0x11},  // a reserved marker
+  };
+  for (const auto& bytes : cases) {
+    EXPECT_FALSE(hasDecodableFrame(bytes)) << testing::PrintToString(bytes);
+  }
+}
 
 // The extension picks the decoder, whatever the file holds; it is checked before the file is
 // opened, so a missing file with an unknown extension gives the extension message.
