@@ -227,18 +227,6 @@ TEST_F(WindowTest, OtherDaysDoorsDoNothing) {
   EXPECT_FALSE(imPicture()->isVisible());
 }
 
-TEST_F(WindowTest, InNovemberOpenedDoorsShowAndNothingIsProduced) {
-  std::filesystem::create_directory(path("texte"));
-  place("texte/tag8.txt", "Alter Vers\r\n");
-  start({8, 11});
-  doubleClick(9);
-  EXPECT_FALSE(fileExists(path("texte/tag9.txt")));
-  EXPECT_FALSE(edMess()->isVisible());
-  doubleClick(8);
-  EXPECT_TRUE(edMess()->isVisible());
-  EXPECT_TRUE(edMess()->lines().contains(QStringLiteral("Alter Vers")));
-}
-
 TEST_F(WindowTest, VersePanelClickEmptiesAndHidesIt) {
   std::filesystem::create_directory(path("texte"));
   place("texte/tag1.txt", "Erster Vers\r\nzweite Zeile\r\ndritte Zeile\r\n");

@@ -1,0 +1,467 @@
+// The calendar's handlers against a view that only records what it is asked to do: every
+// decision of the window, tested with no window system at all.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "calendar_controller.h"
+#include "calendar_view.h"
+#include "content_paths.h"
+#include "dialog_texts.h"
+#include "file_services.h"
+#include "io_error.h"
+#include "picture_decoder.h"
+#include "temp_dir.h"
+#include "verse_file.h"
+
+namespace fp::test {
+namespace {
+
+const std::string kOpenedHint = "Klicken um zu schauen, was sich hinter dieser Tür befindet";
+const std::string kWaitingHint = "Klicken um diese Tür zu öffnen";
+const std::string kMissedHint = "Diese Tür kann leider nicht mehr geöffnet werden...";
+const std::vector<int> kPictureLabels = {2, 6, 18, 20, 21, 24};
+
+struct Information {
+  std::string caption;
+  std::string text;
+};
+
+// What a window would show after the controller's requests. Nothing is shown until asked for,
+// as in the real window: the panels start hidden, the background and labels visible.
+class RecordingView : public CalendarView {
+ public:
+  struct Door {
+    std::optional<std::uint32_t> colour;
+    bool enabled = true;
+    std::string hint;
+    bool showsHint = false;
+    bool visible = true;
+  };
+
+  void setCircleColour(int door, std::uint32_t colour) override { doors.at(door).colour = colour; }
+  void setLabelState(int door, bool enabled, std::string_view hint) override {
+    doors.at(door).enabled = enabled;
+    doors.at(door).hint = hint;
+  }
+  void setLabelShowsHint(int door, bool show) override { doors.at(door).showsHint = show; }
+  void setLabelVisible(int door, bool visible) override { doors.at(door).visible = visible; }
+  void setHintsChecked(bool checked) override { hintsChecked = checked; }
+  void setBackgroundVisible(bool visible) override { backgroundVisible = visible; }
+  void showVerse(const std::vector<std::string>& lines) override {
+    verseLines = lines;
+    verseVisible = true;
+  }
+  void hideVerse() override {
+    verseLines.clear();
+    verseVisible = false;
+  }
+  void showPicture(DecodedPicture picture) override {
+    pictureSize = {picture.width, picture.height};
+    pictureVisible = true;
+  }
+  void hidePicture() override {
+    pictureSize = {0, 0};
+    pictureVisible = false;
+  }
+  void showInformation(const std::string& caption, const std::string& text) override {
+    informations.push_back({caption, text});
+  }
+  void closeWindow() override { closed = true; }
+
+  // One letter per door, door 1 first: L lime, Y yellow, R red, '-' unpainted; lower case for a
+  // disabled label, '?' where the hint does not belong to the colour.
+  std::string doorStates() const {
+    std::string states;
+    for (int door = 1; door <= kDoorCount; ++door) {
+      const Door& d = doors.at(door);
+      char letter = '-';
+      std::string hint;
+      if (d.colour == kLime) {
+        letter = 'L';
+        hint = kOpenedHint;
+      } else if (d.colour == kYellow) {
+        letter = 'Y';
+        hint = kWaitingHint;
+      } else if (d.colour == kRed) {
+        letter = 'R';
+        hint = kMissedHint;
+      }
+      if (d.colour && d.hint != hint) {
+        letter = '?';
+      }
+      states += d.enabled ? letter : static_cast<char>(std::tolower(letter));
+    }
+    return states;
+  }
+
+  std::vector<int> hiddenLabels() const {
+    std::vector<int> hidden;
+    for (const auto& [door, d] : doors) {
+      if (!d.visible) {
+        hidden.push_back(door);
+      }
+    }
+    return hidden;
+  }
+
+  std::map<int, Door> doors = [] {
+    std::map<int, Door> all;
+    for (int door = 1; door <= kDoorCount; ++door) {
+      all[door] = Door{};
+    }
+    return all;
+  }();
+  bool hintsChecked = true;
+  bool backgroundVisible = true;
+  bool verseVisible = false;
+  std::vector<std::string> verseLines;
+  bool pictureVisible = false;
+  std::pair<int, int> pictureSize{0, 0};
+  std::vector<Information> informations;
+  bool closed = false;
+};
+
+std::string fixtureBytes(const std::string& name) {
+  return readBytes(std::string(FP_TEST_FIXTURES_DIR) + "/pictures/" + name);
+}
+
+// A calendar started on a date of the test's choosing in a fresh working directory.
+class CalendarControllerTest : public ::testing::Test {
+ protected:
+  CalendarController& start(CapturedDate date) {
+    m_controller.emplace(m_view, [date] { return date; });
+    m_controller->FormCreate();
+    return *m_controller;
+  }
+
+  void place(const std::string& relative, const std::string& bytes) const {
+    std::filesystem::create_directories((m_dir.path() / relative).parent_path());
+    writeBytes(m_dir / relative, bytes);
+  }
+  std::string path(const std::string& relative) const { return m_dir / relative; }
+  // The shipped body of a picture day, as the program finds it below its working directory.
+  void shipBody(int day) const {
+    const std::string name = "res/" + std::to_string(day) + ".dat";
+    place(name, readBytes(std::string(FP_SOURCE_DIR) + "/" + name));
+  }
+
+  TempDir m_dir;
+  ScopedWorkingDirectory m_workingDirectory{m_dir.path()};
+  RecordingView m_view;
+  std::optional<CalendarController> m_controller;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Start-up
+
+TEST(CalendarControllerStartup, PresentsTheDoorsByDateAndFiles) {
+  struct Case {
+    const char* name;
+    CapturedDate date;
+    std::vector<std::string> files;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"1 January: nothing can be opened, yet nothing is missed",
+       {1, 1},
+       {},
+       "YYYYYYYYYYYYYYYYYYYYYYYY"},
+      {"1 December", {1, 12}, {}, "YYYYYYYYYYYYYYYYYYYYYYYY"},
+      {"10 December", {10, 12}, {}, "rrrrrrrrrYYYYYYYYYYYYYYY"},
+      {"15 December", {15, 12}, {}, "rrrrrrrrrrrrrrYYYYYYYYYY"},
+      {"24 December", {24, 12}, {}, "rrrrrrrrrrrrrrrrrrrrrrrY"},
+      {"25 December", {25, 12}, {}, "rrrrrrrrrrrrrrrrrrrrrrrr"},
+      {"picture door 3 opened by a verse file",
+       {15, 12},
+       {"texte/tag3.txt"},
+       "rrLrrrrrrrrrrrYYYYYYYYYY"},
+      {"verse door 5 opened by a picture file",
+       {15, 12},
+       {"bilder/tag5.jpg"},
+       "rrrrLrrrrrrrrrYYYYYYYYYY"},
+      {"last year's files in November",
+       {20, 11},
+       {"texte/tag1.txt", "bilder/tag24.jpg"},
+       "LYYYYYYYYYYYYYYYYYYYYYYL"},
+      {"a folder named like a content file opens nothing",
+       {15, 12},
+       {"texte/tag16.txt/inner"},
+       "rrrrrrrrrrrrrrYYYYYYYYYY"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ScopedWorkingDirectory here(dir.path());
+    for (const std::string& file : c.files) {
+      std::filesystem::create_directories((dir.path() / file).parent_path());
+      writeBytes(dir / file, "x");
+    }
+    RecordingView view;
+    CalendarController controller(view, [&c] { return c.date; });
+    controller.FormCreate();
+    EXPECT_EQ(view.doorStates(), c.expected);
+    EXPECT_EQ(controller.capturedDay(), c.date.day);
+    EXPECT_EQ(controller.capturedMonth(), c.date.month);
+  }
+}
+
+TEST_F(CalendarControllerTest, StartupMakesTheFoldersSwitchesEveryHintOnAndShowsNoPanel) {
+  start({16, 12});
+  EXPECT_TRUE(folderExists(path("texte")));
+  EXPECT_TRUE(folderExists(path("bilder")));
+  for (int door = 1; door <= kDoorCount; ++door) {
+    EXPECT_TRUE(m_view.doors.at(door).showsHint) << "door " << door;  // door 2 too
+  }
+  EXPECT_TRUE(m_controller->hintsChecked());
+  EXPECT_FALSE(m_view.verseVisible);
+  EXPECT_FALSE(m_view.pictureVisible);
+  EXPECT_TRUE(m_view.backgroundVisible);
+  EXPECT_TRUE(m_view.hiddenLabels().empty());
+}
+
+TEST_F(CalendarControllerTest, StartupInADeletedWorkingDirectoryShowsNoFileAndOpeningReports) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows does not let a process's working directory be deleted";
+#else
+  place("texte/tag3.txt", "x");
+  std::filesystem::remove_all(m_dir.path());
+  ASSERT_NO_THROW(start({5, 12}));
+  EXPECT_EQ(m_view.doorStates(), "rrrrYYYYYYYYYYYYYYYYYYYY");
+  // Today's door reports its error as usual and stays yellow.
+  EXPECT_THROW(m_controller->stDoorDblClick(5), IoError);
+  EXPECT_EQ(m_view.doors.at(5).colour, kYellow);
+  EXPECT_FALSE(m_view.verseVisible);
+#endif
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening doors
+
+TEST(CalendarControllerDoors, EachKindOpensOnlyOnItsDayOrWithItsOwnFile) {
+  struct Case {
+    const char* name;
+    int door;
+    CapturedDate date;
+    std::vector<std::string> files;
+    bool produces;  // the door's own file is written in this activation
+    bool shows;     // its panel shows afterwards
+  };
+  const Case cases[] = {
+      {"verse door on its day", 5, {5, 12}, {}, true, true},
+      {"verse door the day before", 6, {5, 12}, {}, false, false},
+      {"verse door missed (its label is disabled; the handler decides all the same)",
+       2,
+       {5, 12},
+       {},
+       false,
+       false},
+      {"verse door in November", 5, {5, 11}, {}, false, false},
+      {"verse door with its file after its day", 1, {5, 12}, {"texte/tag1.txt"}, false, true},
+      {"verse door with its file in November", 8, {8, 11}, {"texte/tag8.txt"}, false, true},
+      {"verse door with only a picture file looks only for its verse",
+       2,
+       {5, 12},
+       {"bilder/tag2.jpg"},
+       false,
+       false},
+      {"picture door on its day", 3, {3, 12}, {}, true, true},
+      {"picture door the day before", 4, {3, 12}, {}, false, false},
+      {"picture door with its file after its day", 3, {5, 12}, {"bilder/tag3.jpg"}, false, true},
+      {"picture door with only a verse file looks only for its picture",
+       3,
+       {5, 12},
+       {"texte/tag3.txt"},
+       false,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ScopedWorkingDirectory here(dir.path());
+    std::filesystem::create_directory(dir.path() / "res");
+    writeBytes(dir / "res/3.dat", readBytes(std::string(FP_SOURCE_DIR) + "/res/3.dat"));
+    std::filesystem::create_directory(dir.path() / "texte");
+    std::filesystem::create_directory(dir.path() / "bilder");
+    for (const std::string& file : c.files) {
+      writeBytes(dir / file, file.ends_with(".jpg") ? fixtureBytes("baseline.jpg") : "Vers\r\n");
+    }
+    RecordingView view;
+    CalendarController controller(view, [&c] { return c.date; });
+    controller.FormCreate();
+    const std::optional<std::uint32_t> colourBefore = view.doors.at(c.door).colour;
+    const std::string ownFile = doorKind(c.door) == DoorKind::Verse
+                                    ? verseFilePath(dir.str(), c.door)
+                                    : pictureFilePath(dir.str(), c.door);
+    const bool existedBefore = fileExists(ownFile);
+
+    controller.stDoorDblClick(c.door);
+
+    EXPECT_EQ(!existedBefore && fileExists(ownFile), c.produces);
+    EXPECT_EQ(view.doors.at(c.door).colour, c.produces ? kLime : colourBefore);
+    const bool panelShown =
+        doorKind(c.door) == DoorKind::Verse ? view.verseVisible : view.pictureVisible;
+    EXPECT_EQ(panelShown, c.shows);
+    EXPECT_FALSE(doorKind(c.door) == DoorKind::Verse ? view.pictureVisible : view.verseVisible);
+  }
+}
+
+TEST_F(CalendarControllerTest, TodaysVerseIsWrittenOnceThenShownFromTheFile) {
+  start({5, 12});
+  m_controller->stDoorDblClick(5);
+  const std::string file = path("texte/tag5.txt");
+  ASSERT_TRUE(fileExists(file));
+  EXPECT_EQ(m_view.verseLines, panelLinesOf(readDisplayLines(file)));
+  // The label keeps what start-up gave it until the next start.
+  EXPECT_TRUE(m_view.doors.at(5).enabled);
+  EXPECT_EQ(m_view.doors.at(5).hint, kWaitingHint);
+
+  writeBytes(file, "Eigene Zeile\r\n");
+  m_controller->stDoorDblClick(5);
+  EXPECT_EQ(readBytes(file), "Eigene Zeile\r\n");
+  EXPECT_EQ(m_view.verseLines, panelLinesOf(readDisplayLines(file)));
+}
+
+TEST_F(CalendarControllerTest, TodaysPictureIsAssembledAndShownAtItsOwnSize) {
+  shipBody(24);
+  start({24, 12});
+  m_controller->stDoorDblClick(24);
+  EXPECT_TRUE(fileExists(path("bilder/tag24.jpg")));
+  EXPECT_EQ(m_view.doors.at(24).colour, kLime);
+  EXPECT_TRUE(m_view.pictureVisible);
+  EXPECT_EQ(m_view.pictureSize, std::make_pair(480, 343));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Panels
+
+TEST_F(CalendarControllerTest, PictureHidesTheBackgroundAndSixLabelsUntilItIsClicked) {
+  place("bilder/tag3.jpg", fixtureBytes("baseline.jpg"));
+  start({5, 12});
+  m_controller->stDoorDblClick(3);
+  ASSERT_TRUE(m_view.pictureVisible);
+  EXPECT_EQ(m_view.pictureSize, std::make_pair(16, 12));
+  EXPECT_FALSE(m_view.backgroundVisible);
+  EXPECT_EQ(m_view.hiddenLabels(), kPictureLabels);
+
+  m_controller->imPictureClick();
+  EXPECT_FALSE(m_view.pictureVisible);
+  EXPECT_EQ(m_view.pictureSize, std::make_pair(0, 0));
+  EXPECT_TRUE(m_view.backgroundVisible);
+  EXPECT_TRUE(m_view.hiddenLabels().empty());
+}
+
+TEST_F(CalendarControllerTest, VerseClickEmptiesThePanelAndBothPanelsCanBeShownAtOnce) {
+  place("texte/tag1.txt", "Vers\r\n");
+  place("bilder/tag11.jpg", fixtureBytes("progressive.jpg"));
+  start({1, 12});
+  m_controller->stDoorDblClick(11);
+  m_controller->stDoorDblClick(1);
+  EXPECT_TRUE(m_view.pictureVisible);
+  EXPECT_TRUE(m_view.verseVisible);
+
+  m_controller->edMessClick();
+  EXPECT_FALSE(m_view.verseVisible);
+  EXPECT_TRUE(m_view.verseLines.empty());
+  EXPECT_TRUE(m_view.pictureVisible);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Errors reach the caller, the view stays as designed
+
+TEST_F(CalendarControllerTest, FailedProductionLeavesTheCircleYellowAndShowsNothing) {
+  start({5, 12});
+  std::filesystem::remove(path("texte"));
+  try {
+    m_controller->stDoorDblClick(5);
+    FAIL() << "no error";
+  } catch (const IoError& error) {
+    EXPECT_EQ(error.code(), 3);
+  }
+  EXPECT_EQ(m_view.doors.at(5).colour, kYellow);
+  EXPECT_FALSE(m_view.verseVisible);
+}
+
+TEST_F(CalendarControllerTest, MissingBodyCreatesNoPictureAndLeavesTheDoorYellow) {
+  start({10, 12});
+  try {
+    m_controller->stDoorDblClick(10);
+    FAIL() << "no error";
+  } catch (const IoError& error) {
+    EXPECT_EQ(error.code(), 3);  // no res folder at all
+  }
+  EXPECT_FALSE(fileExists(path("bilder/tag10.jpg")));
+  EXPECT_EQ(m_view.doors.at(10).colour, kYellow);
+}
+
+TEST_F(CalendarControllerTest, FailedPictureLoadKeepsThePanelAsItWas) {
+  place("bilder/tag4.jpg", fixtureBytes("baseline.jpg"));
+  place("bilder/tag3.jpg", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+  start({5, 12});
+  m_controller->stDoorDblClick(4);
+  ASSERT_TRUE(m_view.pictureVisible);
+  EXPECT_THROW(
+      {
+        try {
+          m_controller->stDoorDblClick(3);
+        } catch (const PictureError& error) {
+          EXPECT_STREQ(error.what(), "Wrong image format");
+          throw;
+        }
+      },
+      PictureError);
+  EXPECT_TRUE(m_view.pictureVisible);
+  EXPECT_EQ(m_view.pictureSize, std::make_pair(16, 12));
+}
+
+TEST_F(CalendarControllerTest, PictureProducedButUnreadableLeavesTheCircleLime) {
+  // A body that makes no picture: the file is written, the door is opened, showing it fails.
+  place("res/3.dat", "not the rest of a JPEG");
+  start({3, 12});
+  EXPECT_THROW(m_controller->stDoorDblClick(3), PictureError);
+  EXPECT_TRUE(fileExists(path("bilder/tag3.jpg")));
+  EXPECT_EQ(m_view.doors.at(3).colour, kLime);
+  EXPECT_FALSE(m_view.pictureVisible);
+  EXPECT_TRUE(m_view.backgroundVisible);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Menu
+
+TEST_F(CalendarControllerTest, HintSwitchTurnsEveryLabelsHintOffAndOnAgain) {
+  start({15, 12});
+  for (bool expected : {false, true, false}) {
+    m_controller->mSettingsHintsClick();
+    EXPECT_EQ(m_controller->hintsChecked(), expected);
+    EXPECT_EQ(m_view.hintsChecked, expected);
+    for (int door = 1; door <= kDoorCount; ++door) {
+      EXPECT_EQ(m_view.doors.at(door).showsHint, expected) << "door " << door;
+    }
+  }
+  // The texts stay: missed doors keep theirs for when hints come back.
+  EXPECT_EQ(m_view.doors.at(1).hint, kMissedHint);
+}
+
+TEST_F(CalendarControllerTest, HelpAboutAndLeaving) {
+  start({15, 12});
+  m_controller->mHelpHelpClick();
+  m_controller->mHelpAboutClick();
+  ASSERT_EQ(m_view.informations.size(), 2u);
+  EXPECT_EQ(m_view.informations[0].caption, helpCaption());
+  EXPECT_EQ(m_view.informations[0].text, helpText());
+  EXPECT_EQ(m_view.informations[1].caption, aboutCaption());
+  EXPECT_EQ(m_view.informations[1].text, aboutText());
+  EXPECT_FALSE(m_view.closed);
+
+  m_controller->mFileExitClick();
+  EXPECT_TRUE(m_view.closed);
+}
+
+}  // namespace
+}  // namespace fp::test
