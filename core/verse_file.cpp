@@ -37,6 +37,22 @@ std::string trimmed(std::string_view line) {
   return std::string(line);
 }
 
+bool isContinuationByte(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// Where to cut `text` at `limit` without splitting a character. A UTF-8 character has at most
+// three continuation bytes (10xxxxxx), so its start lies no further back than that; a longer run
+// of them is no character at all, and the text is cut at the limit as it is.
+std::size_t characterStartBefore(const std::string& text, std::size_t limit) {
+  for (std::size_t back = 0; back <= 3 && back <= limit; ++back) {
+    if (!isContinuationByte(text[limit - back])) {
+      return limit - back;
+    }
+  }
+  return limit;
+}
+
 }  // namespace
 
 void WriteDayText(const std::string& fileName, int day) {
@@ -90,12 +106,7 @@ std::vector<std::string> panelLinesOf(std::vector<std::string> displayLines) {
   }
   for (std::string& line : displayLines) {
     if (line.size() > kPanelLineBytes) {
-      std::size_t cut = kPanelLineBytes;
-      // Step back over continuation bytes (10xxxxxx) to the start of a character.
-      while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) {
-        --cut;
-      }
-      line.resize(cut);
+      line.resize(characterStartBefore(line, kPanelLineBytes));
     }
   }
   return displayLines;

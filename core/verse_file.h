@@ -23,7 +23,8 @@ std::vector<std::string> displayLinesOf(std::string_view bytes);
 
 // The verse panel has no scroll bars: it can only ever show its first lines, and of a long line
 // only as much as fills the panel. This is what of the display lines the panel is given, so that
-// a huge file costs no more than a panel full. Lines are cut only between UTF-8 characters.
+// a huge file costs no more than a panel full. A line is cut before a UTF-8 character that would
+// cross the limit; a run of bytes that is no UTF-8 is cut at the limit itself, never emptied.
 inline constexpr std::size_t kPanelLineLimit = 64;
 inline constexpr std::size_t kPanelLineBytes = 4096;
 std::vector<std::string> panelLinesOf(std::vector<std::string> displayLines);

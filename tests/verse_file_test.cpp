@@ -181,15 +181,36 @@ TEST(PanelLinesOf, KeepsAPanelFullAndCutsOnlyBetweenCharacters) {
   const Lines many(1000, "Zeile");
   EXPECT_EQ(panelLinesOf(many), Lines(kPanelLineLimit, "Zeile"));
 
-  // "ü" is two bytes: a cut through its middle steps back before it.
-  std::string longLine(kPanelLineBytes - 1, 'a');
-  longLine += "\xC3\xBC and much more";
-  const Lines cut = panelLinesOf({longLine});
-  ASSERT_EQ(cut.size(), 1u);
-  EXPECT_EQ(cut[0], std::string(kPanelLineBytes - 1, 'a'));
-
   const Lines huge = panelLinesOf({std::string(10 << 20, 'x')});
   EXPECT_EQ(huge[0].size(), kPanelLineBytes);
+}
+
+TEST(PanelLinesOf, ALongLineIsCutBeforeTheCharacterAtTheLimit) {
+  const std::size_t limit = kPanelLineBytes;
+  const struct {
+    const char* what;
+    std::string line;
+    std::size_t kept;
+  } cases[] = {
+      {"ASCII", std::string(limit + 10, 'a'), limit},
+      {"a character ends at the limit", std::string(limit - 2, 'a') + "\xC3\xBC" + "more", limit},
+      {"two-byte character across it", std::string(limit - 1, 'a') + "\xC3\xBC" + "more",
+       limit - 1},
+      {"three-byte character across it", std::string(limit - 2, 'a') + "\xE2\x82\xAC" + "more",
+       limit - 2},
+      {"four-byte character across it", std::string(limit - 3, 'a') + "\xF0\x9F\x8E\x84" + "more",
+       limit - 3},
+      // Invalid UTF-8: a run of continuation bytes longer than any character is cut as it is.
+      {"continuation bytes only", std::string(5000, '\x80'), limit},
+      {"lead byte four back", std::string(limit - 4, 'a') + "\xF0" + std::string(10, '\x80'),
+       limit},
+  };
+  for (const auto& [what, line, kept] : cases) {
+    const Lines cut = panelLinesOf({line});
+    ASSERT_EQ(cut.size(), 1u) << what;
+    EXPECT_EQ(cut[0].size(), kept) << what;
+    EXPECT_TRUE(line.starts_with(cut[0])) << what;
+  }
 }
 
 }  // namespace
