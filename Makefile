@@ -3,7 +3,8 @@ BUILD_DIR := build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps configure build run test test-sanitize fuzz bench clean artwork
+.PHONY: deps configure build run test test-sanitize fuzz bench clean artwork package install \
+  test-package
 
 deps:
 	@bash tools/install_deps.sh
@@ -46,8 +47,22 @@ bench: deps
 	  QT_QPA_PLATFORM=offscreen $$bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true || exit 1; \
 	done
 
+# The Debian package flockenpforte_1.0_<arch>.deb, built in build-package/ with its own tools.
+package: deps
+	@bash packaging/linux/install_tools.sh
+	@JOBS=$(JOBS) bash packaging/linux/build_package.sh build-package
+
+# Builds the package, checks its contents and runs its launcher from an unpacked copy.
+test-package: package
+	@bash packaging/linux/test_package.sh build-package
+
+# The same layout as the package, without one: make install [PREFIX=/usr/local] [DESTDIR=...]
+PREFIX ?= /usr/local
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)" --strip
+
 clean:
-	rm -rf $(BUILD_DIR) build-sanitize build-fuzz build-bench
+	rm -rf $(BUILD_DIR) build-sanitize build-fuzz build-bench build-package
 
 artwork:
 	bash tools/artwork/generate.sh
