@@ -196,18 +196,22 @@ constexpr std::uint8_t kLastRestart = 0xD7;
 constexpr std::uint8_t kFirstApplication = 0xE0;
 constexpr std::uint8_t kLastApplication = 0xEF;
 
-// The segments the library reads before a frame by their length alone or as tables.
-bool isSkippedBeforeFrame(std::uint8_t marker) {
+// What the library does with a segment before the frame.
+enum class Segment { Table, Skipped, Other };
+
+Segment segmentBeforeFrame(std::uint8_t marker) {
   switch (marker) {
     case 0xC4:  // Huffman tables
     case 0xCC:  // arithmetic conditioning
     case 0xDB:  // quantisation tables
-    case 0xDC:  // number of lines
     case 0xDD:  // restart interval
+      return Segment::Table;
+    case 0xDC:  // number of lines
     case 0xFE:  // comment
-      return true;
+      return Segment::Skipped;
     default:
-      return marker >= kFirstApplication && marker <= kLastApplication;
+      return marker >= kFirstApplication && marker <= kLastApplication ? Segment::Skipped
+                                                                       : Segment::Other;
   }
 }
 
@@ -246,7 +250,8 @@ bool hasDecodableFrame(std::span<const std::uint8_t> bytes) {
     if (code == kTemporary || (code >= kFirstRestart && code <= kLastRestart)) {
       continue;  // markers without a segment
     }
-    if (!isSkippedBeforeFrame(code)) {
+    const Segment segment = segmentBeforeFrame(code);
+    if (segment == Segment::Other) {
       // Every other frame type, the hierarchical markers, a scan or the end before any frame,
       // and the reserved codes the library refuses anyway.
       return false;
@@ -255,8 +260,17 @@ bool hasDecodableFrame(std::span<const std::uint8_t> bytes) {
       return false;
     }
     const std::size_t length = std::size_t{bytes[at]} << 8 | bytes[at + 1];
-    if (length < 2 || length > size - at) {
+    if (length > size - at) {
       return false;
+    }
+    if (length < 2) {
+      // A table segment that short is an error for the library; any other it takes as empty and
+      // reads on right after the two length bytes.
+      if (segment == Segment::Table) {
+        return false;
+      }
+      at += 2;
+      continue;
     }
     at += length;
   }
