@@ -1,0 +1,114 @@
+#pragma once
+
+// GDI handles that free themselves, and the drawing helpers the window's parts share.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <utility>
+
+#include "picture_decoder.h"
+#include "window_layout.h"
+
+namespace fp::win32 {
+
+// Owns one GDI object (font, brush, pen, bitmap) and deletes it with itself.
+template <class Handle>
+class GdiObject {
+ public:
+  GdiObject() = default;
+  explicit GdiObject(Handle handle) : m_handle(handle) {}
+  GdiObject(GdiObject&& other) noexcept : m_handle(std::exchange(other.m_handle, nullptr)) {}
+  GdiObject& operator=(GdiObject&& other) noexcept {
+    if (this != &other) {
+      reset(std::exchange(other.m_handle, nullptr));
+    }
+    return *this;
+  }
+  GdiObject(const GdiObject&) = delete;
+  GdiObject& operator=(const GdiObject&) = delete;
+  ~GdiObject() { reset(); }
+
+  Handle get() const { return m_handle; }
+  explicit operator bool() const { return m_handle != nullptr; }
+  void reset(Handle handle = nullptr) {
+    if (m_handle != nullptr) {
+      DeleteObject(m_handle);
+    }
+    m_handle = handle;
+  }
+
+ private:
+  Handle m_handle = nullptr;
+};
+
+using Font = GdiObject<HFONT>;
+using Brush = GdiObject<HBRUSH>;
+using Pen = GdiObject<HPEN>;
+using Bitmap = GdiObject<HBITMAP>;
+
+// Selects an object into a device context and puts the previous one back.
+class Selection {
+ public:
+  Selection(HDC dc, HGDIOBJ object) : m_dc(dc), m_previous(SelectObject(dc, object)) {}
+  Selection(const Selection&) = delete;
+  Selection& operator=(const Selection&) = delete;
+  ~Selection() { SelectObject(m_dc, m_previous); }
+
+ private:
+  HDC m_dc;
+  HGDIOBJ m_previous;
+};
+
+// A memory device context, deleted with itself.
+class MemoryDc {
+ public:
+  explicit MemoryDc(HDC compatibleWith) : m_dc(CreateCompatibleDC(compatibleWith)) {}
+  MemoryDc(const MemoryDc&) = delete;
+  MemoryDc& operator=(const MemoryDc&) = delete;
+  ~MemoryDc() {
+    if (m_dc != nullptr) {
+      DeleteDC(m_dc);
+    }
+  }
+  HDC get() const { return m_dc; }
+
+ private:
+  HDC m_dc;
+};
+
+// BeginPaint/EndPaint as one object.
+class PaintScope {
+ public:
+  explicit PaintScope(HWND hwnd) : m_hwnd(hwnd) { m_dc = BeginPaint(hwnd, &m_paint); }
+  PaintScope(const PaintScope&) = delete;
+  PaintScope& operator=(const PaintScope&) = delete;
+  ~PaintScope() { EndPaint(m_hwnd, &m_paint); }
+  HDC dc() const { return m_dc; }
+  const RECT& area() const { return m_paint.rcPaint; }
+
+ private:
+  HWND m_hwnd;
+  PAINTSTRUCT m_paint{};
+  HDC m_dc = nullptr;
+};
+
+inline RECT toRECT(Rect rect) {
+  return {rect.left, rect.top, rect.left + rect.width, rect.top + rect.height};
+}
+
+// The core's colours are blue-green-red with red in the low byte: a COLORREF as it is.
+inline COLORREF toColorRef(std::uint32_t bgr) {
+  return static_cast<COLORREF>(bgr & 0xFFFFFF);
+}
+
+// Draws a picture unscaled with its top-left corner at `corner`, clipped to `clip`.
+void drawPicture(HDC dc, const DecodedPicture& picture, POINT corner, const RECT& clip);
+
+// A bold font of `height` pixels character height (without internal leading).
+Font createFont(const wchar_t* face, int height, bool bold);
+
+// The face Windows uses for message texts, at the window's resolution.
+std::wstring messageFontFace(UINT dpi);
+
+}  // namespace fp::win32
