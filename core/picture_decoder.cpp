@@ -1,5 +1,6 @@
 #include "picture_decoder.h"
 
+#include <algorithm>
 #include <bit>
 #include <csetjmp>
 #include <cstddef>
@@ -263,16 +264,11 @@ bool hasDecodableFrame(std::span<const std::uint8_t> bytes) {
     if (length > size - at) {
       return false;
     }
-    if (length < 2) {
-      // A table segment that short is an error for the library; any other it takes as empty and
-      // reads on right after the two length bytes.
-      if (segment == Segment::Table) {
-        return false;
-      }
-      at += 2;
-      continue;
+    if (length < 2 && segment == Segment::Table) {
+      return false;  // an error for the library as well
     }
-    at += length;
+    // Any other segment shorter than its own length field the library takes as empty.
+    at += std::max<std::size_t>(length, 2);
   }
 }
 
