@@ -57,6 +57,11 @@ enum class IoDirection { Reading, Writing };
 IoError ioErrorFromErrno(int error, const std::string& path, IoDirection direction);
 #endif
 
+#ifdef _WIN32
+// The code and system text of a failed Win32 call from its GetLastError() number (a DWORD).
+IoError ioErrorFromSystem(unsigned long error);
+#endif
+
 // An open file. Every operation checks for failure at once and throws IoError; a file that is
 // still open when its owner gives up (an exception on the way) is closed quietly by the destructor.
 class File {

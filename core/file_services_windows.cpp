@@ -14,6 +14,9 @@ namespace fp {
 
 namespace {
 
+// io_error.h names only the codes that the calendar raises itself on more than one side.
+constexpr int kInvalidDrive = 15;
+
 std::wstring toWide(const std::string& utf8) {
   if (utf8.empty()) {
     return {};
@@ -52,42 +55,29 @@ std::string systemText(DWORD error) {
   return toUtf8(message);
 }
 
-// The one mapping of system errors onto the calendar's codes.
-IoError ioErrorFromSystem(DWORD error) {
-  int code;
-  switch (error) {
-    case ERROR_INVALID_NAME:
-    case ERROR_FILENAME_EXCED_RANGE:
-    case ERROR_DIRECTORY:
-      code = io_code::kInvalidFilename;
-      break;
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-    case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS:
-      code = io_code::kAccessDenied;
-      break;
-    case ERROR_HANDLE_EOF:
-      code = io_code::kReadPastEnd;
-      break;
-    case ERROR_HANDLE_DISK_FULL:
-    case ERROR_DISK_FULL:
-      code = io_code::kDiskFull;
-      break;
-    default:
-      // Device errors (write protection, drive not ready, ...) become 150 to 162.
-      code = (error >= ERROR_WRITE_PROTECT && error <= ERROR_GEN_FAILURE)
-                 ? static_cast<int>(error) + 131
-                 : static_cast<int>(error);
+// Windows file systems hold names of at most 255 characters. Windows calls a longer one an invalid
+// name, but wine looks for it and reports it missing; such a name is invalid on both.
+DWORD errorOfPath(DWORD error, const std::wstring& path) {
+  constexpr std::size_t kLongestName = 255;
+  if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
+    return error;
   }
-  return IoError(code, systemText(error));
+  std::size_t length = 0;
+  for (const wchar_t c : path) {
+    length = (c == L'\\' || c == L'/') ? 0 : length + 1;
+    if (length > kLongestName) {
+      return ERROR_FILENAME_EXCED_RANGE;
+    }
+  }
+  return error;
 }
 
 HANDLE openOrThrow(const std::string& path, DWORD access, DWORD disposition) {
-  const HANDLE handle = ::CreateFileW(toWide(path).c_str(), access, FILE_SHARE_READ, nullptr,
-                                      disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const std::wstring wide = toWide(path);
+  const HANDLE handle = ::CreateFileW(wide.c_str(), access, FILE_SHARE_READ, nullptr, disposition,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
-    throw ioErrorFromSystem(::GetLastError());
+    throw ioErrorFromSystem(errorOfPath(::GetLastError(), wide));
   }
   return handle;
 }
@@ -117,14 +107,78 @@ bool attributesOf(const std::string& path, DWORD& attributes) {
 
 }  // namespace
 
+// The one mapping of system errors onto the calendar's codes. Win32 numbers that mean what the
+// table's code of the same number means pass as they are; every other unlisted number goes through
+// codeOfUnlistedSystemError, which moves it off any code of the table (ERROR_SEM_IS_SET is 102,
+// for one, and must not read "File not assigned").
+IoError ioErrorFromSystem(unsigned long error) {
+  int code;
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+      code = io_code::kFileNotFound;
+      break;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_BUFFER_OVERFLOW:  // "The file name is too long."
+    case ERROR_DIRECTORY:
+      code = io_code::kInvalidFilename;
+      break;
+    case ERROR_TOO_MANY_OPEN_FILES:
+      code = io_code::kTooManyOpenFiles;
+      break;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+    case ERROR_DELETE_PENDING:
+      code = io_code::kAccessDenied;
+      break;
+    case ERROR_INVALID_HANDLE:
+      code = io_code::kInvalidFileHandle;
+      break;
+    case ERROR_INVALID_DRIVE:
+      code = kInvalidDrive;
+      break;
+    case ERROR_HANDLE_EOF:
+      code = io_code::kReadPastEnd;
+      break;
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_DISK_FULL:
+    case ERROR_FILE_TOO_LARGE:
+      code = io_code::kDiskFull;
+      break;
+    case ERROR_NO_MEDIA_IN_DRIVE:
+    case ERROR_DEVICE_NOT_CONNECTED:
+      // The drive is there but holds no medium, or the device behind it is gone.
+      code = io_code::kNotReady;
+      break;
+    default:
+      // Device errors, ERROR_WRITE_PROTECT (19) to ERROR_GEN_FAILURE (31), become 150 to 162.
+      if (error >= ERROR_WRITE_PROTECT && error <= ERROR_GEN_FAILURE) {
+        code = io_code::kWriteProtected + static_cast<int>(error - ERROR_WRITE_PROTECT);
+      } else {
+        code = codeOfUnlistedSystemError(static_cast<int>(error));
+      }
+  }
+  return IoError(code, systemText(error));
+}
+
 std::string currentDirectory() {
-  const DWORD length = ::GetCurrentDirectoryW(0, nullptr);
-  std::wstring buffer(length, L'\0');
-  const DWORD written = ::GetCurrentDirectoryW(length, buffer.data());
-  if (written == 0) {
+  // Asked for the length, the call counts the terminating zero; having filled the buffer, it does
+  // not. Another thread may change the directory in between, so ask again until it fits.
+  std::wstring buffer;
+  DWORD result = ::GetCurrentDirectoryW(0, nullptr);
+  while (result > buffer.size()) {
+    buffer.resize(result);
+    result = ::GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
+  }
+  if (result == 0) {
     throw ioErrorFromSystem(::GetLastError());
   }
-  buffer.resize(written);
+  buffer.resize(result);
   return toUtf8(buffer);
 }
 
@@ -147,8 +201,10 @@ bool removeFile(const std::string& path) noexcept {
 }
 
 void moveWithoutReplacing(const std::string& from, const std::string& to) {
-  if (!::MoveFileExW(toWide(from).c_str(), toWide(to).c_str(), MOVEFILE_WRITE_THROUGH)) {
-    throw ioErrorFromSystem(::GetLastError());
+  // Without MOVEFILE_REPLACE_EXISTING an existing target is ERROR_ALREADY_EXISTS.
+  const std::wstring target = toWide(to);
+  if (!::MoveFileExW(toWide(from).c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+    throw ioErrorFromSystem(errorOfPath(::GetLastError(), target));
   }
 }
 
@@ -209,8 +265,10 @@ void File::write(std::span<const std::uint8_t> bytes) {
     if (!::WriteFile(m_handle, bytes.data(), wanted, &count, nullptr)) {
       throw ioErrorFromSystem(::GetLastError());
     }
-    if (count == 0) {
-      throw IoError(io_code::kDiskFull);
+    // A file on a disk takes everything or fails, so a short count means the disk is full (wine
+    // reports a full disk that way, with no error).
+    if (count < wanted) {
+      throw IoError(io_code::kDiskFull, systemText(ERROR_DISK_FULL));
     }
     bytes = bytes.subspan(count);
   }
