@@ -2,21 +2,38 @@
 
 #include <gtest/gtest.h>
 
+#include "file_services.h"
+
 namespace fp {
 namespace {
 
+// A path written with forward slashes, in the platform's own separators.
+std::string native(std::string path) {
+  for (char& c : path) {
+    if (c == '/') {
+      c = kPathSeparator;
+    }
+  }
+  return path;
+}
+
 TEST(ContentPaths, ContentFilesLieBelowTheBase) {
-  EXPECT_EQ(verseFolderPath("/home/anna"), "/home/anna/texte");
-  EXPECT_EQ(pictureFolderPath("/home/anna"), "/home/anna/bilder");
-  EXPECT_EQ(verseFilePath("/home/anna", 5), "/home/anna/texte/tag5.txt");
-  EXPECT_EQ(pictureFilePath("/home/anna", 24), "/home/anna/bilder/tag24.jpg");
+  EXPECT_EQ(verseFolderPath("/home/anna"), native("/home/anna/texte"));
+  EXPECT_EQ(pictureFolderPath("/home/anna"), native("/home/anna/bilder"));
+  EXPECT_EQ(verseFilePath("/home/anna", 5), native("/home/anna/texte/tag5.txt"));
+  EXPECT_EQ(pictureFilePath("/home/anna", 24), native("/home/anna/bilder/tag24.jpg"));
   EXPECT_EQ(pictureBodyPath("/home/anna", 3), "/home/anna/res/3.dat");
 }
 
 TEST(ContentPaths, TheBaseIsTakenAsItIs) {
   // A root keeps its trailing separator, so the joined path has a doubled one, which stays.
+#ifdef _WIN32
+  EXPECT_EQ(verseFilePath("C:\\", 1), "C:\\\\texte\\tag1.txt");
+  EXPECT_EQ(pictureFilePath("C:/a/./b/..", 10), "C:\\a\\.\\b\\..\\bilder\\tag10.jpg");
+#else
   EXPECT_EQ(verseFilePath("/", 1), "//texte/tag1.txt");
   EXPECT_EQ(pictureFilePath("/a/./b/..", 10), "/a/./b/../bilder/tag10.jpg");
+#endif
 }
 
 TEST(ContentPaths, NormalisingTouchesOnlyTheSeparatorsOfThePlatform) {

@@ -1,8 +1,9 @@
 #include "file_services.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -141,22 +142,33 @@ TEST(FileServices, ExistenceTestsTellFilesFromFoldersAndNeverFail) {
   TempDir dir;
   test::writeBytes(dir / "file", "x");
   std::filesystem::create_directory(dir / "folder");
-  std::filesystem::create_symlink(dir / "file", dir / "link-to-file");
-  std::filesystem::create_symlink(dir / "folder", dir / "link-to-folder");
-  std::filesystem::create_symlink(dir / "nothing", dir / "dangling");
 
   EXPECT_TRUE(fileExists(dir / "file"));
   EXPECT_FALSE(fileExists(dir / "folder"));
-  EXPECT_TRUE(fileExists(dir / "link-to-file"));
-  EXPECT_FALSE(fileExists(dir / "link-to-folder"));
-  EXPECT_FALSE(fileExists(dir / "dangling"));
   EXPECT_FALSE(fileExists(dir / "missing/deeper"));
   EXPECT_FALSE(fileExists(""));
 
   EXPECT_TRUE(folderExists(dir / "folder"));
-  EXPECT_TRUE(folderExists(dir / "link-to-folder"));
   EXPECT_FALSE(folderExists(dir / "file"));
   EXPECT_FALSE(folderExists(dir / "missing"));
+}
+
+TEST(FileServices, ExistenceTestsFollowLinks) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the MinGW standard library cannot make symbolic links, and Windows lets only "
+                  "administrators make them";
+#endif
+  TempDir dir;
+  test::writeBytes(dir / "file", "x");
+  std::filesystem::create_directory(dir / "folder");
+  std::filesystem::create_symlink(dir / "file", dir / "link-to-file");
+  std::filesystem::create_symlink(dir / "folder", dir / "link-to-folder");
+  std::filesystem::create_symlink(dir / "nothing", dir / "dangling");
+
+  EXPECT_TRUE(fileExists(dir / "link-to-file"));
+  EXPECT_FALSE(fileExists(dir / "link-to-folder"));
+  EXPECT_FALSE(fileExists(dir / "dangling"));
+  EXPECT_TRUE(folderExists(dir / "link-to-folder"));
 }
 
 TEST(FileServices, CreateFolderMakesOneLevelOnly) {
@@ -216,6 +228,9 @@ TEST(FileServices, FailuresCarryTheCalendarsCodes) {
 }
 
 TEST(FileServices, AFullDiskIsDiskFull) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no /dev/full; the Windows file services tests fill a small disk";
+#endif
   if (!std::filesystem::exists("/dev/full")) {
     GTEST_SKIP() << "this system has no /dev/full";
   }
@@ -224,9 +239,13 @@ TEST(FileServices, AFullDiskIsDiskFull) {
 }
 
 TEST(FileServices, PermissionsAreAccessDenied) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no permission bits to take away";
+#else
   if (::geteuid() == 0) {
     GTEST_SKIP() << "root ignores file permissions";
   }
+#endif
   TempDir dir;
   test::writeBytes(dir / "locked", "x");
   std::filesystem::permissions(dir / "locked", std::filesystem::perms::none);

@@ -128,6 +128,9 @@ TEST_F(PictureAssembly, AnExistingPictureIsNeverReplaced) {
 // Files under /sys report a size of a whole page but hold only a few bytes: the same as a body that
 // shrinks while it is copied.
 TEST_F(PictureAssembly, ABodyThatEndsEarlyIsReadPastEnd) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs a symbolic link to a Linux /sys file, which the Windows build cannot make";
+#endif
   const int day = dayWithHeader();
   if (day == 0) {
     GTEST_SKIP() << kNoHeaders;

@@ -2,10 +2,13 @@
 
 // A fresh, empty directory for one test, removed with everything in it afterwards.
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,12 +18,27 @@ namespace fp::test {
 class TempDir {
  public:
   TempDir() {
+#ifdef _WIN32
+    // Windows has no mkdtemp; creating the folder is the test of whether the name was free.
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && m_path.empty(); ++attempt) {
+      const auto candidate =
+          std::filesystem::temp_directory_path() / ("flockenpforte-" + std::to_string(random()));
+      if (std::filesystem::create_directory(candidate)) {
+        m_path = candidate;
+      }
+    }
+    if (m_path.empty()) {
+      throw std::runtime_error("cannot create a temporary directory");
+    }
+#else
     std::string pattern =
         (std::filesystem::temp_directory_path() / "flockenpforte-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
       throw std::runtime_error("cannot create a temporary directory");
     }
     m_path = pattern;
+#endif
   }
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
@@ -31,9 +49,15 @@ class TempDir {
     std::filesystem::remove_all(m_path, ignored);
   }
 
-  const std::filesystem::path& path() const { return m_path; }
-  std::string str() const { return m_path.string(); }
-  std::string operator/(const std::string& relative) const { return (m_path / relative).string(); }
+  const std::filesystem::path& path() const {
+    return m_path;
+  }
+  std::string str() const {
+    return m_path.string();
+  }
+  std::string operator/(const std::string& relative) const {
+    return (m_path / relative).string();
+  }
 
  private:
   std::filesystem::path m_path;
