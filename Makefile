@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: deps configure build run test test-sanitize fuzz bench clean artwork package install \
-  test-package
+  test-package configure-windows test-windows
 
 deps:
 	@bash tools/install_deps.sh
@@ -31,6 +31,21 @@ test-sanitize: deps
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
+
+# The core and every test that needs no window, cross-built for 64-bit Windows and run under wine.
+# libjpeg-turbo, GoogleTest and the wine prefix are made once and kept in the build folder.
+WIN_BUILD_DIR := build-win64
+configure-windows:
+	@bash tools/windows/install.sh
+	@JOBS=$(JOBS) bash tools/windows/build_deps.sh $(WIN_BUILD_DIR)/deps
+	@bash tools/windows/wine_run.sh $(WIN_BUILD_DIR)/wine --init
+	@cmake -S . -B $(WIN_BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-mingw-w64.cmake \
+	  -DCMAKE_PREFIX_PATH=$(CURDIR)/$(WIN_BUILD_DIR)/deps/prefix -DFP_BUILD_WINDOW=OFF >/dev/null
+
+test-windows: configure-windows
+	@cmake --build $(WIN_BUILD_DIR) -j $(JOBS)
+	@JOBS=$(JOBS) bash tools/windows/run_tests.sh $(WIN_BUILD_DIR)
 
 # Each fuzz target for FUZZ_SECONDS, starting from the seeds in tests/fuzz/corpus/.
 FUZZ_SECONDS ?= 60
@@ -62,7 +77,7 @@ install: build
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)" --strip
 
 clean:
-	rm -rf $(BUILD_DIR) build-sanitize build-fuzz build-bench build-package
+	rm -rf $(BUILD_DIR) build-sanitize build-fuzz build-bench build-package $(WIN_BUILD_DIR)
 
 artwork:
 	bash tools/artwork/generate.sh
