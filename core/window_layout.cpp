@@ -1,5 +1,7 @@
 #include "window_layout.h"
 
+#include <algorithm>
+
 namespace fp {
 
 namespace {
@@ -44,7 +46,6 @@ WindowLayout designedLayout() {
   WindowLayout layout;
   layout.caption = "Flockenpforte";
   layout.position = {245, 80};
-  layout.outerSize = {1002, 670};
   layout.clientSize = {1002, 645};
   layout.background = {1, 1, 1000, 667};
   for (int i = 0; i < kDoorCount; ++i) {
@@ -67,7 +68,6 @@ WindowLayout scaledLayout(int dpi) {
   if (!scales(dpi)) {
     return layout;
   }
-  layout.outerSize = scaled(layout.outerSize, dpi);
   layout.clientSize = scaled(layout.clientSize, dpi);
   layout.background = scaled(layout.background, dpi);
   for (Rect& circle : layout.circles) {
@@ -117,6 +117,15 @@ Point hintPosition(Point pointer) {
 
 int hintDurationMs(std::string_view hint) {
   return 2500 + 200 * static_cast<int>(hint.size());
+}
+
+int longestDoorHintDurationMs() {
+  int longest = 0;
+  for (Presentation presentation :
+       {Presentation::Opened, Presentation::Waiting, Presentation::Missed}) {
+    longest = std::max(longest, hintDurationMs(lookOf(presentation).hint));
+  }
+  return longest;
 }
 
 }  // namespace fp

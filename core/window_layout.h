@@ -35,9 +35,9 @@ inline constexpr int kDesignedDpi = 120;
 
 struct WindowLayout {
   std::string_view caption;
-  Point position;   // screen coordinates of the outer top-left corner, never scaled
-  Size outerSize;   // including frame and menu bar
-  Size clientSize;  // below the menu bar
+  Point position;  // screen coordinates of the outer top-left corner, never scaled
+  // Below the menu bar. The frame around it is the window system's, so the outer size follows.
+  Size clientSize;
   Rect background;
   std::array<Rect, kDoorCount> circles;  // index door - 1
   std::array<Rect, kDoorCount> labels;   // index door - 1
@@ -67,5 +67,8 @@ Point hintPosition(Point pointer);
 int hintDurationMs(std::string_view hint);
 // How long the pointer rests on a label before its hint appears.
 inline constexpr int kHintDelayMs = 500;
+// How long the longest door hint stays: while any hint may still be up, moving to another label
+// shows that label's hint at once.
+int longestDoorHintDurationMs();
 
 }  // namespace fp

@@ -9,7 +9,6 @@ TEST(WindowLayoutTest, DesignedTableMatchesTheDrawing) {
   const WindowLayout layout = designedLayout();
   EXPECT_EQ(layout.caption, "Flockenpforte");
   EXPECT_EQ(layout.position, (Point{245, 80}));
-  EXPECT_EQ(layout.outerSize, (Size{1002, 670}));
   EXPECT_EQ(layout.clientSize, (Size{1002, 645}));
   EXPECT_EQ(layout.background, (Rect{1, 1, 1000, 667}));
   EXPECT_EQ(layout.versePanel, (Rect{270, 210, 462, 250}));
@@ -32,7 +31,6 @@ TEST(WindowLayoutTest, DesignedTableMatchesTheDrawing) {
 TEST(WindowLayoutTest, NinetySixDpiShrinksEverythingButThePosition) {
   const WindowLayout layout = scaledLayout(96);
   EXPECT_EQ(layout.position, (Point{245, 80}));
-  EXPECT_EQ(layout.outerSize, (Size{802, 536}));
   EXPECT_EQ(layout.clientSize, (Size{802, 516}));
   EXPECT_EQ(layout.labels[0], (Rect{506, 454, 48, 40}));
   EXPECT_EQ(layout.circles[0], (Rect{506, 448, 48, 48}));
@@ -46,7 +44,6 @@ TEST(WindowLayoutTest, NinetySixDpiShrinksEverythingButThePosition) {
 TEST(WindowLayoutTest, OneHundredFortyFourDpiEnlarges) {
   const WindowLayout layout = scaledLayout(144);
   EXPECT_EQ(layout.position, (Point{245, 80}));
-  EXPECT_EQ(layout.outerSize, (Size{1202, 804}));  // 1202.4
   EXPECT_EQ(layout.labels[0], (Rect{758, 680, 72, 60}));
   EXPECT_EQ(layout.versePanel, (Rect{324, 252, 554, 300}));  // 554.4
   EXPECT_EQ(layout.doorFontHeight, 40);                      // 39.6
@@ -56,7 +53,6 @@ TEST(WindowLayoutTest, OneHundredFortyFourDpiEnlarges) {
 TEST(WindowLayoutTest, DesignedOrUnusableDpiLeavesTheLayoutAlone) {
   for (int dpi : {120, 0, -96}) {
     const WindowLayout layout = scaledLayout(dpi);
-    EXPECT_EQ(layout.outerSize, (Size{1002, 670})) << dpi;
     EXPECT_EQ(layout.labels[0], (Rect{632, 567, 60, 50})) << dpi;
     EXPECT_EQ(layout.doorFontHeight, 33) << dpi;
   }
@@ -107,6 +103,7 @@ TEST(WindowLayoutTest, HintsStayLongerForLongerTexts) {
   EXPECT_EQ(hintDurationMs("Klicken um diese Tür zu öffnen"), 8900);
   EXPECT_EQ(hintDurationMs("Diese Tür kann leider nicht mehr geöffnet werden..."), 13100);
   EXPECT_EQ(hintDurationMs(""), 2500);
+  EXPECT_EQ(longestDoorHintDurationMs(), 14300);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include <QApplication>
 #include <QFont>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <QWheelEvent>
 
 #include <filesystem>
 #include <fstream>
@@ -295,6 +297,90 @@ TEST_F(WindowTest, BothPanelsCanBeShownAtOnce) {
   EXPECT_TRUE(imPicture()->isVisible());
 }
 
+TEST_F(WindowTest, ADoubleClickOpensADoorOnlyWhenBothPressesWereOnItsLabel) {
+  // 20 December: door 20 would write its verse. Its label lies under both panels.
+  struct Case {
+    const char* firstPress;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"picture panel", false},
+      {"verse panel", false},
+      {"background beside the label", false},
+      {"the same label", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.firstPress);
+    TempDir dir;
+    ScopedWorkingDirectory here(dir.path());
+    std::filesystem::create_directory(dir / "texte");
+    std::filesystem::create_directory(dir / "bilder");
+    writeBytes(dir / "texte/tag1.txt", "Vers\r\n");
+    writeBytes(dir / "bilder/tag3.jpg", fixtureBytes("baseline.jpg"));
+    start({20, 12});
+
+    DoorLabel* target = label(20);
+    const QPoint centre = target->geometry().center();  // in the window's client area
+    QWidget* first = target;
+    if (c.firstPress == std::string("picture panel")) {
+      doubleClick(3);
+      first = imPicture();
+    } else if (c.firstPress == std::string("verse panel")) {
+      doubleClick(1);
+      first = edMess()->viewport();
+    } else if (c.firstPress == std::string("background beside the label")) {
+      first = m_window->centralWidget();
+    }
+    const QPoint firstAt = c.firstPress == std::string("background beside the label")
+                               ? centre - QPoint(40, 0)
+                               : first->mapFrom(m_window->centralWidget(), centre);
+    ASSERT_TRUE(first->isVisible());
+    QTest::mousePress(first, Qt::LeftButton, Qt::NoModifier, firstAt);
+    QTest::mouseRelease(first, Qt::LeftButton, Qt::NoModifier, firstAt);
+    // The panel closed on the click; the second press reaches the label as a double-click.
+    ASSERT_TRUE(target->isVisible());
+    const QPoint middle = target->rect().center();
+    QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, middle);
+    QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, middle);
+
+    EXPECT_EQ(fileExists(dir / "texte/tag20.txt"), c.opens);
+    EXPECT_EQ(circle(20)->fillColour(), c.opens ? kLime : kYellow);
+    m_window.reset();
+  }
+}
+
+TEST_F(WindowTest, VersePanelNeverScrolls) {
+  std::filesystem::create_directory(path("texte"));
+  std::string verse;
+  for (int line = 1; line <= 40; ++line) {
+    verse += "Zeile " + std::to_string(line) + "\r\n";
+  }
+  place("texte/tag1.txt", verse);
+  start({1, 12});
+  doubleClick(1);
+  ASSERT_TRUE(edMess()->isVisible());
+  QScrollBar* bar = edMess()->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);  // more lines than the panel shows
+
+  QWidget* viewport = edMess()->viewport();
+  const QPointF middle = QRectF(viewport->rect()).center();
+  QWheelEvent wheel(middle, viewport->mapToGlobal(middle), QPoint(0, 0), QPoint(0, -360),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(viewport, &wheel);
+  EXPECT_EQ(bar->value(), 0) << "wheel";
+
+  for (Qt::Key key : {Qt::Key_PageDown, Qt::Key_Down, Qt::Key_End}) {
+    QTest::keyClick(edMess(), key);
+    EXPECT_EQ(bar->value(), 0) << "key " << key;
+  }
+  // A drag that would select and scroll, and the text layout asking for any other position.
+  QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, middle.toPoint());
+  QTest::mouseMove(viewport, QPoint(middle.toPoint().x(), viewport->height() + 40));
+  QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, middle.toPoint());
+  bar->setValue(bar->maximum());
+  EXPECT_EQ(bar->value(), 0) << "drag";
+}
+
 // ---------------------------------------------------------------------------------------------
 // Errors
 
@@ -421,6 +507,22 @@ TEST_F(WindowTest, HintsShowAfterRestingAlsoOnDisabledLabels) {
   m_window->findChild<QAction*>(QStringLiteral("mSettingsHints"))->trigger();
   EXPECT_TRUE(hintAfterRest(label(12)).isEmpty());
   EXPECT_TRUE(hintAfterRest(label(3)).isEmpty());
+}
+
+TEST_F(WindowTest, MovingToAnotherLabelWhileAHintIsUpShowsItsHintAtOnce) {
+  start({10, 12});
+  ASSERT_EQ(hintAfterRest(label(3)).toStdString(),
+            "Diese Tür kann leider nicht mehr geöffnet werden...");
+  // Well past the two seconds Qt keeps its tooltips awake by default; the hint is still up.
+  QTest::qWait(2500);
+  ASSERT_TRUE(QToolTip::isVisible());
+  QWidget* next = label(12);
+  QTest::mouseMove(next, next->rect().center() + QPoint(1, 0));
+  QTest::mouseMove(next, next->rect().center());
+  QTest::qWait(150);  // far less than the 500 ms rest
+  ASSERT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text().toStdString(), kWaitingHint);
+  QToolTip::hideText();
 }
 
 TEST_F(WindowTest, HintAppearsOnTheGridBelowThePointer) {

@@ -113,10 +113,12 @@ std::string WindowTest::doorStates() const {
 void WindowTest::doubleClick(int door) const {
   DoorLabel* target = label(door);
   const QPoint middle = target->rect().center();
+  // What the window system sends for two quick clicks: a press and a release, then the second
+  // press as a double-click and its release. The final release also clears QTest's own record of
+  // a held button, which would otherwise suppress hints on later pointer moves.
+  QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, middle);
+  QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, middle);
   QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, middle);
-  // QTest's double-click leaves its own record of the button pressed, and later pointer moves
-  // would then carry a held button (which suppresses hints); the release a real mouse sends
-  // clears it.
   QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, middle);
 }
 

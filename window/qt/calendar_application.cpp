@@ -20,13 +20,17 @@ namespace fp {
 
 namespace {
 
-// Hints wake up after the calendar's own delay rather than the style's.
+// Hints wake up after the calendar's own delay rather than the style's, and stay awake (the next
+// label's hint shows at once) for as long as any hint may still be up, not Qt's two seconds.
 class CalendarStyle : public QProxyStyle {
  public:
   int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                 QStyleHintReturn* returnData) const override {
     if (hint == QStyle::SH_ToolTip_WakeUpDelay) {
       return kHintDelayMs;
+    }
+    if (hint == QStyle::SH_ToolTip_FallAsleepDelay) {
+      return longestDoorHintDurationMs();
     }
     return QProxyStyle::styleHint(hint, option, widget, returnData);
   }

@@ -6,7 +6,8 @@
 namespace fp {
 
 // The number of a door (stDoorN): transparent, so the photograph and the circle show around the
-// digits. Opens its door on a double-click and carries the door's hint.
+// digits. Opens its door on a double-click whose two presses were both on it, and carries the
+// door's hint.
 class DoorLabel : public QLabel {
   Q_OBJECT
 
@@ -26,6 +27,7 @@ class DoorLabel : public QLabel {
 
  protected:
   bool event(QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:

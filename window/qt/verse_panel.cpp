@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -51,6 +52,16 @@ VersePanel::VersePanel(QWidget* parent) : QTextEdit(parent) {
   setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
   viewport()->setCursor(Qt::ArrowCursor);
+
+  // Whatever asks it to scroll (the wheel, keys, a drag, the text layout itself), the panel shows
+  // its first lines.
+  for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()}) {
+    connect(bar, &QScrollBar::valueChanged, this, [bar](int value) {
+      if (value != bar->minimum()) {
+        bar->setValue(bar->minimum());
+      }
+    });
+  }
 }
 
 void VersePanel::setFontPixelHeight(int pixels) {
@@ -111,6 +122,12 @@ void VersePanel::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 void VersePanel::mouseMoveEvent(QMouseEvent* event) {
   event->accept();
+}
+void VersePanel::wheelEvent(QWheelEvent* event) {
+  event->accept();
+}
+void VersePanel::keyPressEvent(QKeyEvent* event) {
+  event->ignore();
 }
 
 }  // namespace fp

@@ -6,7 +6,8 @@
 namespace fp {
 
 // The blue verse panel (edMess): read-only, every line centred and wrapped, no scroll bars, no
-// text cursor and no selection. A click on it is reported as clicked().
+// text cursor and no selection. It never scrolls: lines beyond its height stay out of reach. A
+// click on it is reported as clicked().
 class VersePanel : public QTextEdit {
   Q_OBJECT
 
@@ -27,6 +28,8 @@ class VersePanel : public QTextEdit {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   bool m_pressed = false;
