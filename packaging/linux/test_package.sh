@@ -4,7 +4,7 @@
 # once with the real calendar on Qt's offscreen platform and once with a stand-in program that
 # shows where and how the launcher started it.
 set -uo pipefail
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../.." || exit 1
 build_dir=${1:-build-package}
 arch=$(dpkg --print-architecture)
 deb="$build_dir/flockenpforte_1.0_${arch}.deb"
@@ -158,9 +158,10 @@ start_calendar() {
   calendar=$!
   running+=("$calendar")
 }
+calendar_ended() { ! kill -0 "$calendar" 2>/dev/null; }
 stop_calendar() {
   kill -TERM "$calendar" 2>/dev/null
-  wait_for 10 eval '! kill -0 "$calendar" 2>/dev/null' || kill -KILL "$calendar" 2>/dev/null
+  wait_for 10 calendar_ended || kill -KILL "$calendar" 2>/dev/null
   wait "$calendar" 2>/dev/null
 }
 program_is_running() {
@@ -268,7 +269,10 @@ check "standard error names the data folder" contains "$(cat "$scratch/stderr")"
 while read -r tool; do
   stubs="$scratch/stubs_$tool"
   mkdir -p "$stubs"
-  printf '#!/bin/sh\nprintf "%%s\\n" "$0" "$@" >"%s"\n' "$scratch/dialog" >"$stubs/$tool"
+  cat >"$stubs/$tool" <<EOF
+#!/bin/sh
+printf '%s\n' "\$0" "\$@" >"$scratch/dialog"
+EOF
   chmod +x "$stubs/$tool"
   rm -f "$scratch/dialog"
   run_launcher "$stand_in/usr/bin/flockenpforte" "$blocked" DISPLAY=:9 PATH="$stubs:$tools"
