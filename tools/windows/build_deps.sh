@@ -22,29 +22,9 @@ configure_and_install() {
   cmake --install "$build" >>"$build.log" 2>&1 || { tail -50 "$build.log"; return 1; }
 }
 
-# Debian's source package, fetched with private apt folders: the machine's own apt configuration
-# stays as it is, and the archive is the one the machine already uses. apt has already checked the
-# downloaded files against the archive's signed index, so dpkg-source need not check them again.
-fetch_libjpeg_source() {
-  local apt="$deps/apt"
-  rm -rf "$apt" "$deps/src"
-  mkdir -p "$apt/parts" "$apt/lists/partial" "$deps/src"
-  local sources
-  for sources in /etc/apt/sources.list.d/*.sources; do
-    sed 's/^Types:.*/Types: deb-src/' "$sources" >"$apt/parts/$(basename "$sources")"
-  done
-  local options=(-o Dir::Etc::sourceparts="$apt/parts" -o Dir::Etc::sourcelist=/dev/null
-                 -o Dir::State::Lists="$apt/lists" -o APT::Sandbox::User=root)
-  apt-get "${options[@]}" -qq update
-  (cd "$deps/src" && apt-get "${options[@]}" -qq source --download-only libjpeg-turbo)
-  (cd "$deps/src" && dpkg-source --no-check -x ./libjpeg-turbo_*.dsc libjpeg-turbo) \
-    >/dev/null
-  rm -rf "$apt"
-}
-
 if [ ! -f "$prefix/.libjpeg-turbo-done" ]; then
   echo "Building libjpeg-turbo for Win64 (once)"
-  fetch_libjpeg_source
+  bash "$root/tools/libjpeg_turbo_source.sh" "$deps/src"
   configure_and_install "$deps/src/libjpeg-turbo" "$deps/build-libjpeg-turbo" \
     -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF -DREQUIRE_SIMD=ON
   touch "$prefix/.libjpeg-turbo-done"
