@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages needed to build, run and test the calendar, but only those missing,
-# so that repeated `make` calls cost nothing.
+# Installs the Debian packages needed to build, run and test the calendar on Linux, where missing.
 set -euo pipefail
 
 packages=(
@@ -12,17 +11,4 @@ packages=(
   fonts-comic-neue        # the informal face the verse panel falls back on
 )
 
-missing=()
-for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$package")
-  fi
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "Installing missing packages: ${missing[*]}"
-sudo_cmd=()
-[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=900 update -qq
-"${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"
+exec bash "$(dirname "$0")/install_packages.sh" "${packages[@]}"
