@@ -125,6 +125,13 @@ void DoorHints::showNow(int door, POINT screen) {
   SendMessageW(m_tooltip, TTM_TRACKPOSITION, 0, MAKELPARAM(at.x, at.y));
   TTTOOLINFOW tool = toolOf(m_owner, door);
   SendMessageW(m_tooltip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+  // Some tooltip versions put the text, not the frame, at the tracking point; the hint's outer
+  // corner belongs there.
+  RECT frame;
+  GetWindowRect(m_tooltip, &frame);
+  if (frame.left != at.x || frame.top != at.y) {
+    SetWindowPos(m_tooltip, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   m_visibleDoor = door;
   SetTimer(m_owner, kExpiryTimer, static_cast<UINT>(hintDurationMs(text(door))), nullptr);
 }

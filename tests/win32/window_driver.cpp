@@ -1,0 +1,354 @@
+#include "window_driver.h"
+
+#include <algorithm>
+#include <span>
+
+#include "door_rules.h"
+#include "message_dialog.h"
+#include "picture_decoder.h"
+#include "resource_ids.h"
+#include "win32_text.h"
+
+namespace fp::test {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void send(std::vector<INPUT> inputs) {
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+INPUT mouseInput(DWORD flags) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = flags;
+  return input;
+}
+
+INPUT keyInput(WORD key, bool up) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key;
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  return input;
+}
+
+// The dialog being waited for, found by a thread timer inside the dialog's own message loop.
+struct PendingAnswer {
+  SeenDialog* seen = nullptr;
+  Answer answer = Answer::Button;
+  std::string button;
+  UINT_PTR timer = 0;
+};
+PendingAnswer g_pending;
+
+BOOL CALLBACK findDialog(HWND hwnd, LPARAM found) {
+  wchar_t className[16] = {};
+  GetClassNameW(hwnd, className, 16);
+  if (std::wstring_view(className) == L"#32770" && IsWindowVisible(hwnd)) {
+    *reinterpret_cast<HWND*>(found) = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+std::string iconName(HWND dialog) {
+  const auto shown =
+      reinterpret_cast<HICON>(SendDlgItemMessageW(dialog, win32::kDialogIconId, STM_GETICON, 0, 0));
+  const int size = GetSystemMetricsForDpi(SM_CXICON, GetDpiForWindow(dialog));
+  const auto system = [size](const wchar_t* id) {
+    return static_cast<HICON>(LoadImageW(nullptr, id, IMAGE_ICON, size, size, LR_SHARED));
+  };
+  if (shown != nullptr && shown == system(IDI_ERROR)) {
+    return "error";
+  }
+  if (shown != nullptr && shown == system(IDI_INFORMATION)) {
+    return "information";
+  }
+  return "other";
+}
+
+void CALLBACK lookForDialog(HWND, UINT, UINT_PTR, DWORD) {
+  HWND dialog = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), findDialog, reinterpret_cast<LPARAM>(&dialog));
+  if (dialog == nullptr || g_pending.seen == nullptr) {
+    return;
+  }
+  const PendingAnswer pending = g_pending;
+  cancelDialogAnswer();
+
+  SeenDialog& seen = *pending.seen;
+  seen.seen = true;
+  seen.caption = win32::windowText(dialog);
+  seen.text = win32::windowText(GetDlgItem(dialog, win32::kDialogTextId));
+  seen.icon = iconName(dialog);
+  seen.owner = GetWindow(dialog, GW_OWNER);
+  seen.ownerDisabled = seen.owner != nullptr && !IsWindowEnabled(seen.owner);
+  HWND chosen = nullptr;
+  for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t className[16] = {};
+    GetClassNameW(child, className, 16);
+    if (std::wstring_view(className) != L"Button") {
+      continue;
+    }
+    const std::string text = win32::windowText(child);
+    seen.buttons.push_back(text);
+    if ((GetWindowLongW(child, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON) {
+      seen.defaultButton = text;
+    }
+    if (text == pending.button) {
+      chosen = child;
+    }
+  }
+
+  HWND focus = GetFocus();
+  if (focus == nullptr || !IsChild(dialog, focus)) {
+    focus = dialog;
+  }
+  switch (pending.answer) {
+    case Answer::Button:
+      if (chosen != nullptr) {
+        PostMessageW(chosen, BM_CLICK, 0, 0);
+      } else {
+        PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);  // so the test does not hang
+      }
+      break;
+    case Answer::Return:
+      PostMessageW(focus, WM_KEYDOWN, VK_RETURN, 0);
+      break;
+    case Answer::Space:
+      PostMessageW(focus, WM_KEYDOWN, VK_SPACE, 0);
+      PostMessageW(focus, WM_KEYUP, VK_SPACE, 0xC0000001);
+      break;
+    case Answer::Escape:
+      PostMessageW(focus, WM_KEYDOWN, VK_ESCAPE, 0);
+      break;
+    case Answer::CloseBox:
+      PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+      break;
+  }
+}
+
+}  // namespace
+
+void pump(int ms) {
+  const auto end = Clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) {
+        continue;
+      }
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+    if (left <= 0) {
+      return;
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left), QS_ALLINPUT);
+  }
+}
+
+bool pumpUntil(const std::function<bool()>& done, int timeoutMs) {
+  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!done()) {
+    if (Clock::now() >= end) {
+      return false;
+    }
+    pump(10);
+  }
+  return true;
+}
+
+void moveMouseTo(POINT screen) {
+  // Absolute input is given in 1/65536 of the primary screen; rounded up, it lands on the pixel.
+  const LONG width = GetSystemMetrics(SM_CXSCREEN);
+  const LONG height = GetSystemMetrics(SM_CYSCREEN);
+  INPUT move = mouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE);
+  move.mi.dx = static_cast<LONG>((static_cast<long long>(screen.x) * 65536 + width - 1) / width);
+  move.mi.dy = static_cast<LONG>((static_cast<long long>(screen.y) * 65536 + height - 1) / height);
+  send({move});
+  pumpUntil(
+      [screen] {
+        POINT now;
+        GetCursorPos(&now);
+        return now.x == screen.x && now.y == screen.y;
+      },
+      1000);
+  pump(20);
+}
+
+void clickAt(POINT screen) {
+  moveMouseTo(screen);
+  send({mouseInput(MOUSEEVENTF_LEFTDOWN), mouseInput(MOUSEEVENTF_LEFTUP)});
+  pump(60);
+}
+
+void doubleClickAt(POINT screen) {
+  moveMouseTo(screen);
+  send({mouseInput(MOUSEEVENTF_LEFTDOWN), mouseInput(MOUSEEVENTF_LEFTUP),
+        mouseInput(MOUSEEVENTF_LEFTDOWN), mouseInput(MOUSEEVENTF_LEFTUP)});
+  pump(100);
+}
+
+void pressKey(WORD virtualKey) {
+  send({keyInput(virtualKey, false), keyInput(virtualKey, true)});
+  pump(30);
+}
+
+void answerNextDialog(SeenDialog& seen, Answer answer, const std::string& button) {
+  cancelDialogAnswer();
+  seen = SeenDialog{};
+  g_pending = {&seen, answer, button, SetTimer(nullptr, 0, 50, lookForDialog)};
+}
+
+void cancelDialogAnswer() {
+  if (g_pending.timer != 0) {
+    KillTimer(nullptr, g_pending.timer);
+  }
+  g_pending = {};
+}
+
+std::string fixtureBytes(const std::string& name) {
+  return readBytes(std::string(FP_TEST_FIXTURES_DIR) + "/pictures/" + name);
+}
+
+DecodedPicture fixturePicture(const std::string& name) {
+  const std::string bytes = fixtureBytes(name);
+  return decodeJpeg(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+const DecodedPicture& builtInBackground() {
+  static const DecodedPicture picture = [] {
+    HMODULE module = GetModuleHandleW(nullptr);
+    HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(FP_RES_BACKGROUND), RT_RCDATA);
+    const auto* bytes = static_cast<const std::uint8_t*>(LockResource(LoadResource(module, found)));
+    return decodeJpeg(std::span(bytes, SizeofResource(module, found)));
+  }();
+  return picture;
+}
+
+Win32WindowTest::Win32WindowTest() = default;
+
+Win32WindowTest::~Win32WindowTest() {
+  stop();
+  cancelDialogAnswer();
+}
+
+win32::TfAdvent& Win32WindowTest::start(CapturedDate date) {
+  stop();
+  m_window = std::make_unique<win32::TfAdvent>(GetModuleHandleW(nullptr), [date] { return date; });
+  m_window->show(SW_SHOWNORMAL);
+  SetForegroundWindow(window());
+  m_layout = scaledLayout(m_window->dpi());
+  pump(150);
+  return *m_window;
+}
+
+void Win32WindowTest::stop() {
+  if (m_window) {
+    m_window.reset();
+    pump(20);
+  }
+}
+
+POINT Win32WindowTest::screenPoint(POINT client) const {
+  ClientToScreen(window(), &client);
+  return client;
+}
+
+POINT Win32WindowTest::labelCentre(int door) const {
+  const Rect& place = m_layout.labels[static_cast<std::size_t>(door - 1)];
+  return screenPoint({place.left + place.width / 2, place.top + place.height / 2});
+}
+
+void Win32WindowTest::doubleClick(int door) const {
+  doubleClickAt(labelCentre(door));
+}
+
+COLORREF Win32WindowTest::surfacePixel(POINT client) const {
+  UpdateWindow(window());
+  HDC dc = GetDC(window());
+  const COLORREF colour = GetPixel(dc, client.x, client.y);
+  ReleaseDC(window(), dc);
+  return colour;
+}
+
+COLORREF Win32WindowTest::circleColour(int door) const {
+  const Rect& circle = m_layout.circles[static_cast<std::size_t>(door - 1)];
+  return surfacePixel({circle.left + circle.width / 2, circle.top + 3});
+}
+
+bool Win32WindowTest::showsPicture(const DecodedPicture& picture) const {
+  const Rect& panel = m_layout.picturePanel;
+  const POINT centre{panel.left + panel.width / 2, panel.top + panel.height / 2};
+  const int x = centre.x - (panel.left + (panel.width - picture.width) / 2);
+  const int y = centre.y - (panel.top + (panel.height - picture.height) / 2);
+  const std::uint32_t pixel =
+      picture.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
+                     static_cast<std::size_t>(x)];
+  return surfacePixel(centre) == RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+}
+
+bool Win32WindowTest::showsBackground() const {
+  const Rect& place = m_layout.background;
+  const std::uint32_t pixel = builtInBackground().pixels[5 * builtInBackground().width + 5];
+  return surfacePixel({place.left + 5, place.top + 5}) ==
+         RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+}
+
+std::string Win32WindowTest::hintText(int door) const {
+  wchar_t buffer[256] = {};
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.hwnd = window();
+  tool.uId = static_cast<UINT_PTR>(door);
+  tool.lpszText = buffer;
+  SendMessageW(m_window->hintWindow(), TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
+  return win32::narrow(buffer);
+}
+
+bool Win32WindowTest::versePanelVisible() const {
+  return m_window->versePanel() != nullptr && IsWindowVisible(m_window->versePanel());
+}
+
+std::string Win32WindowTest::versePanelText() const {
+  return m_window->versePanel() == nullptr ? std::string()
+                                           : win32::windowText(m_window->versePanel());
+}
+
+std::string Win32WindowTest::doorStates() const {
+  std::string states;
+  for (int door = 1; door <= kDoorCount; ++door) {
+    const COLORREF colour = circleColour(door);
+    Presentation presentation = Presentation::Missed;
+    char letter = '!';
+    if (colour == RGB(0, 255, 0)) {
+      presentation = Presentation::Opened;
+      letter = 'L';
+    } else if (colour == RGB(255, 255, 0)) {
+      presentation = Presentation::Waiting;
+      letter = 'Y';
+    } else if (colour == RGB(255, 0, 0)) {
+      letter = 'R';
+    }
+    if (letter != '!' && hintText(door) != lookOf(presentation).hint) {
+      letter = '?';
+    }
+    if (!IsWindowEnabled(label(door))) {
+      letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    }
+    states += letter;
+  }
+  return states;
+}
+
+void Win32WindowTest::place(const std::string& relative, const std::string& bytes) const {
+  writeBytes(m_dir / relative, bytes);
+}
+
+}  // namespace fp::test
