@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: deps configure build run test test-sanitize fuzz bench clean artwork package install \
-  test-package configure-windows test-windows
+  test-package configure-windows test-windows windows
 
 deps:
 	@bash tools/install_deps.sh
@@ -41,7 +41,12 @@ configure-windows:
 	@bash tools/windows/wine_run.sh $(WIN_BUILD_DIR)/wine --init
 	@cmake -S . -B $(WIN_BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-mingw-w64.cmake \
-	  -DCMAKE_PREFIX_PATH=$(CURDIR)/$(WIN_BUILD_DIR)/deps/prefix -DFP_BUILD_WINDOW=OFF >/dev/null
+	  -DCMAKE_PREFIX_PATH=$(CURDIR)/$(WIN_BUILD_DIR)/deps/prefix -DFP_BUILD_WINDOW=ON >/dev/null
+
+# One self-contained 64-bit Windows program; it runs from any folder that holds res\.
+windows: configure-windows
+	@cmake --build $(WIN_BUILD_DIR) -j $(JOBS) --target flockenpforte
+	@ls -l $(WIN_BUILD_DIR)/flockenpforte.exe
 
 test-windows: configure-windows
 	@cmake --build $(WIN_BUILD_DIR) -j $(JOBS)

@@ -10,6 +10,8 @@ packages=(
   wine wine64                 # runs the tests
   dpkg-dev                    # dpkg-source unpacks Debian's libjpeg-turbo source
   libgtest-dev                # GoogleTest's source in /usr/src/googletest
+  fonts-comic-neue            # the verse panel's stand-in face, built into the executable
+  xvfb                        # the display the window tests run on
 )
 
 missing=()
