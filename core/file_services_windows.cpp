@@ -14,9 +14,6 @@ namespace fp {
 
 namespace {
 
-// io_error.h names only the codes that the calendar raises itself on more than one side.
-constexpr int kInvalidDrive = 15;
-
 std::wstring toWide(const std::string& utf8) {
   if (utf8.empty()) {
     return {};
@@ -140,7 +137,7 @@ IoError ioErrorFromSystem(unsigned long error) {
       code = io_code::kInvalidFileHandle;
       break;
     case ERROR_INVALID_DRIVE:
-      code = kInvalidDrive;
+      code = io_code::kInvalidDrive;
       break;
     case ERROR_HANDLE_EOF:
       code = io_code::kReadPastEnd;

@@ -12,6 +12,7 @@ inline constexpr int kInvalidFilename = 3;
 inline constexpr int kTooManyOpenFiles = 4;
 inline constexpr int kAccessDenied = 5;
 inline constexpr int kInvalidFileHandle = 6;
+inline constexpr int kInvalidDrive = 15;
 inline constexpr int kReadPastEnd = 100;
 inline constexpr int kDiskFull = 101;
 inline constexpr int kWriteProtected = 150;
