@@ -1,36 +1,139 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang and runs each for the given number of seconds, starting from
-# the seeds in tests/fuzz/corpus/<target>. New inputs are kept in build-fuzz/corpus/, crashes in
-# build-fuzz/crashes/.
+# Builds the fuzz targets with clang against a static libjpeg-turbo built from Debian's source
+# package with the same instrumentation, so coverage guides the fuzzer through the decoder too.
+# Two builds: build-fuzz/ (coverage only, fast, for breadth) and build-fuzz-asan/ (coverage with
+# AddressSanitizer and UndefinedBehaviorSanitizer). The release program keeps Debian's shared
+# libjpeg.
+#
+#   run.sh [SECONDS]               every target SECONDS in the fast build from its seeds and the
+#                                  kept corpus, then SECONDS in the sanitizer build over what grew
+#   run.sh build                   only builds both
+#   run.sh run fast|asan TARGET SECONDS [libFuzzer options...]
+#                                  one run; new inputs go to build-fuzz/corpus/TARGET
+#   run.sh merge [TARGET...]       minimises the kept and the grown corpus into tests/fuzz/corpus/
+#
+# Crashes, leaks and slow inputs are written to build-fuzz/crashes/TARGET/. The fuzzers run under
+# nice, so they take only CPU that nothing else wants.
 set -euo pipefail
-seconds=${1:-60}
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build="$root/build-fuzz"
+here="$root/tests/fuzz"
+fast="$root/build-fuzz"
+asan="$root/build-fuzz-asan"
+jobs=${JOBS:-2}
+targets=(picture_loader open_door verse_reader hex_to_byte)
 
-for package in clang libclang-rt-14-dev; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$package"
-  fi
-done
-
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++ -DFP_BUILD_FUZZERS=ON -DFP_BUILD_WINDOW=OFF -DFP_BUILD_TESTS=OFF \
-  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" >/dev/null
-cmake --build "$build" -j "$(nproc)"
-
-# target, longest input
-run() {
-  local target=$1 max_len=$2
-  shift 2
-  mkdir -p "$build/corpus/$target" "$build/crashes/$target"
-  echo "== ${target}_fuzzer for ${seconds} s"
-  # Under the sanitizers a legitimate picture near the pixel limit takes several seconds and
-  # about 1.5 GB; the limits sit above that, so only real hangs and leaks are reported.
-  "$build/tests/fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
-    -max_len="$max_len" -artifact_prefix="$build/crashes/$target/" -print_final_stats=1 \
-    "$build/corpus/$target" "$root/tests/fuzz/corpus/$target" "$@"
+# The longest input of each target. Pictures need only a few hundred bytes to reach every part of
+# the decoder; the door target adds four bytes of its own before the file.
+max_len() {
+  case $1 in
+    picture_loader) echo 2048 ;;
+    open_door) echo 2052 ;;
+    verse_reader) echo 4096 ;;
+    hex_to_byte) echo 2 ;;
+  esac
 }
 
-run picture_loader 65536
-run verse_reader 4096
-run hex_to_byte 2
+install_tools() {
+  local missing=()
+  for package in clang libclang-rt-14-dev llvm cmake nasm dpkg-dev; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+      missing+=("$package")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+}
+
+# libjpeg-turbo as a static library with the given compiler flags, in BUILD/libjpeg-turbo.
+# Without its SIMD code: assembly has no coverage and no sanitizer checks, and the C code it
+# replaces is where the decoder's decisions are.
+build_libjpeg() {
+  local build=$1 flags=$2
+  local dir="$build/libjpeg-turbo"
+  [ -f "$dir/include/jpeglib.h" ] && return 0
+  echo "Building libjpeg-turbo from Debian's source package into $dir"
+  bash "$root/tools/libjpeg_turbo_source.sh" "$dir/src"
+  cmake -S "$dir/src/libjpeg-turbo" -B "$dir/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_C_FLAGS="$flags" -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF \
+    -DWITH_SIMD=OFF >"$dir/build.log" 2>&1 || { cat "$dir/build.log"; return 1; }
+  # Only the library: the instrumented tools would need a fuzzer runtime to link.
+  cmake --build "$dir/build" -j "$jobs" --target jpeg-static >>"$dir/build.log" 2>&1 ||
+    { tail -50 "$dir/build.log"; return 1; }
+  mkdir -p "$dir/include"
+  cp "$dir/src/libjpeg-turbo/"{jpeglib.h,jmorecfg.h,jerror.h} "$dir/build/jconfig.h" \
+    "$dir/include/"
+}
+
+build_one() {
+  local build=$1 flags=$2
+  build_libjpeg "$build" "$flags"
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++ -DFP_BUILD_FUZZERS=ON -DFP_BUILD_WINDOW=OFF -DFP_BUILD_TESTS=OFF \
+    -DCMAKE_CXX_FLAGS="$flags" -DJPEG_INCLUDE_DIR="$build/libjpeg-turbo/include" \
+    -DJPEG_LIBRARY_RELEASE="$build/libjpeg-turbo/build/libjpeg.a" \
+    -DJPEG_LIBRARY="$build/libjpeg-turbo/build/libjpeg.a" >/dev/null
+  cmake --build "$build" -j "$jobs"
+}
+
+build_all() {
+  install_tools
+  build_one "$fast" "-fsanitize=fuzzer-no-link"
+  build_one "$asan" "-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
+}
+
+# BUILD TARGET SECONDS [options]: new inputs go to the shared grown corpus, which the sanitizer
+# build later reads.
+run_one() {
+  local kind=$1 target=$2 seconds=$3
+  shift 3
+  local build=$fast
+  [ "$kind" = asan ] && build=$asan
+  local corpus="$fast/corpus/$target" crashes="$fast/crashes/$target"
+  mkdir -p "$corpus" "$crashes" "$here/corpus/$target"
+  echo "== ${target}_fuzzer ($kind) for $seconds s"
+  # A legitimate picture near the pixel limit takes seconds and about 1.5 GB under the sanitizers;
+  # the limits sit above that, so only real hangs and leaks are reported.
+  nice -n 19 "$build/tests/fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=25 \
+    -rss_limit_mb=2048 -max_len="$(max_len "$target")" -artifact_prefix="$crashes/" \
+    -print_final_stats=1 "$@" "$corpus" "$here/corpus/$target" "$here/seeds/$target"
+}
+
+# The kept corpus is replaced by a minimal set with the coverage of the kept, the grown and the
+# seed inputs together (by the fast build, whose coverage includes libjpeg's).
+merge() {
+  local target
+  for target in "$@"; do
+    local kept="$here/corpus/$target" fresh="$fast/merged/$target" grown="$fast/snapshot/$target"
+    # A running fuzzer removes inputs it has reduced: merge a copy.
+    rm -rf "$fresh" "$grown"
+    mkdir -p "$fresh" "$fast/corpus/$target" "$(dirname "$grown")"
+    cp -r "$fast/corpus/$target" "$grown"
+    "$fast/tests/fuzz/${target}_fuzzer" -merge=1 -max_len="$(max_len "$target")" -timeout=25 \
+      -rss_limit_mb=2048 "$fresh" "$kept" "$grown" "$here/seeds/$target" \
+      2>"$fast/merge_$target.log" || { tail -20 "$fast/merge_$target.log"; return 1; }
+    rm -rf "$kept"
+    mv "$fresh" "$kept"
+    echo "$target: $(find "$kept" -type f | wc -l) files, $(find "$kept" -type f -exec cat {} + | wc -c) bytes"
+  done
+}
+
+case ${1:-60} in
+  build) build_all ;;
+  run)
+    shift
+    run_one "$@"
+    ;;
+  merge)
+    shift
+    [ $# -gt 0 ] || set -- "${targets[@]}"
+    merge "$@"
+    ;;
+  *)
+    seconds=${1:-60}
+    build_all
+    for target in "${targets[@]}"; do
+      run_one fast "$target" "$seconds"
+      run_one asan "$target" "$seconds"
+    done
+    ;;
+esac
