@@ -52,7 +52,8 @@ test-windows: configure-windows
 	@cmake --build $(WIN_BUILD_DIR) -j $(JOBS)
 	@JOBS=$(JOBS) bash tools/windows/run_tests.sh $(WIN_BUILD_DIR)
 
-# Each fuzz target for FUZZ_SECONDS, starting from the seeds in tests/fuzz/corpus/.
+# Each fuzz target for FUZZ_SECONDS without and then with the sanitizers, against a libjpeg-turbo
+# built from Debian's source with the same instrumentation, from tests/fuzz/corpus/ and seeds/.
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	@bash tests/fuzz/run.sh $(FUZZ_SECONDS)
@@ -82,7 +83,7 @@ install: build
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)" --strip
 
 clean:
-	rm -rf $(BUILD_DIR) build-sanitize build-fuzz build-bench build-package $(WIN_BUILD_DIR)
+	rm -rf $(BUILD_DIR) build-sanitize build-fuzz build-fuzz-asan build-bench build-package $(WIN_BUILD_DIR)
 
 artwork:
 	bash tools/artwork/generate.sh
