@@ -11,6 +11,7 @@
 #   run.sh run fast|asan TARGET SECONDS [libFuzzer options...]
 #                                  one run; new inputs go to build-fuzz/corpus/TARGET
 #   run.sh merge [TARGET...]       minimises the kept and the grown corpus into tests/fuzz/corpus/
+#   run.sh coverage [TARGET...]    edges the kept corpus reaches, in libjpeg-turbo and in ours
 #
 # Crashes, leaks and slow inputs are written to build-fuzz/crashes/TARGET/. The fuzzers run under
 # nice, so they take only CPU that nothing else wants.
@@ -117,11 +118,37 @@ merge() {
   done
 }
 
+# Edges the kept corpus reaches, split into libjpeg-turbo's, ours (core/ and the target) and the
+# rest (standard library headers), as "reached/instrumented" per part.
+coverage() {
+  local target
+  for target in "$@"; do
+    "$fast/tests/fuzz/${target}_fuzzer" -runs=0 -print_coverage=1 -rss_limit_mb=2048 \
+      "$here/corpus/$target" 2>&1 |
+      awk -v target="$target" '
+        /^(UN)?COVERED_FUNC:/ {
+          split($5, e, "/"); file = $NF
+          part = file ~ /libjpeg-turbo/ ? "libjpeg" : file ~ /\/(core|tests)\// ? "ours" : "other"
+          reached[part] += e[1]; total[part] += e[2]
+        }
+        END {
+          printf "%s:", target
+          for (part in total) printf " %s %d/%d", part, reached[part], total[part]
+          printf "\n"
+        }'
+  done
+}
+
 case ${1:-60} in
   build) build_all ;;
   run)
     shift
     run_one "$@"
+    ;;
+  coverage)
+    shift
+    [ $# -gt 0 ] || set -- "${targets[@]}"
+    coverage "$@"
     ;;
   merge)
     shift
