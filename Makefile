@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: deps configure build run test test-sanitize fuzz bench clean artwork package install \
-  test-package configure-windows test-windows windows
+  test-package configure-windows test-windows windows windows-setup windows-zip
 
 deps:
 	@bash tools/install_deps.sh
@@ -48,9 +48,19 @@ windows: configure-windows
 	@cmake --build $(WIN_BUILD_DIR) -j $(JOBS) --target flockenpforte
 	@ls -l $(WIN_BUILD_DIR)/flockenpforte.exe
 
-test-windows: configure-windows
+# A per-user setup (NSIS) and a portable archive, both into the build folder.
+windows-setup: windows
+	@bash packaging/windows/install_tools.sh
+	@bash packaging/windows/build.sh setup $(WIN_BUILD_DIR)
+
+windows-zip: windows
+	@bash packaging/windows/install_tools.sh
+	@bash packaging/windows/build.sh zip $(WIN_BUILD_DIR)
+
+test-windows: configure-windows windows-setup windows-zip
 	@cmake --build $(WIN_BUILD_DIR) -j $(JOBS)
 	@JOBS=$(JOBS) bash tools/windows/run_tests.sh $(WIN_BUILD_DIR)
+	@bash packaging/windows/test_setup.sh $(WIN_BUILD_DIR)
 
 # Each fuzz target for FUZZ_SECONDS without and then with the sanitizers, against a libjpeg-turbo
 # built from Debian's source with the same instrumentation, from tests/fuzz/corpus/ and seeds/.

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Packs the cross-built calendar of BUILD_DIR for Windows users:
+#   build.sh setup BUILD_DIR  ->  BUILD_DIR/flockenpforte-<version>-setup.exe (NSIS)
+#   build.sh zip BUILD_DIR    ->  BUILD_DIR/flockenpforte-<version>-win64.zip
+# Each takes the program without its debug information and res\ from its own staging folder,
+# BUILD_DIR/dist/<setup|zip>/Flockenpforte.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+kind=$1
+build=$(realpath "$2")
+version=$(sed -n 's/^project(Flockenpforte VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+[ -n "$version" ] || { echo "no version in CMakeLists.txt" >&2; exit 1; }
+[ -f "$build/flockenpforte.exe" ] || { echo "no $build/flockenpforte.exe: run make windows" >&2; exit 1; }
+
+case $kind in setup | zip) ;; *) echo "usage: build.sh setup|zip BUILD_DIR" >&2; exit 1 ;; esac
+stage="$build/dist/$kind/Flockenpforte"
+rm -rf "$build/dist/$kind"
+mkdir -p "$stage/res"
+x86_64-w64-mingw32-strip -o "$stage/flockenpforte.exe" "$build/flockenpforte.exe"
+cp res/*.dat "$stage/res/"
+
+case $kind in
+  setup)
+    output="$build/flockenpforte-$version-setup.exe"
+    # The uninstaller removes exactly the pictures this setup ships, by name.
+    res_list="$build/dist/$kind/res_list.nsh"
+    {
+      echo '!macro FP_DELETE_RES'
+      for file in "$stage"/res/*.dat; do
+        # shellcheck disable=SC2016  # $INSTDIR is the setup's, not the shell's
+        printf '  Delete "$INSTDIR\\res\\%s"\n' "$(basename "$file")"
+      done
+      echo '!macroend'
+    } >"$res_list"
+    makensis -V2 -INPUTCHARSET UTF8 -DFP_VERSION="$version" -DFP_STAGE="$stage" \
+      -DFP_RES_LIST="$res_list" -DFP_ICON="$PWD/resources/icon/flockenpforte.ico" \
+      -DFP_OUTFILE="$output" "$PWD/packaging/windows/flockenpforte.nsi"
+    ;;
+  zip)
+    output="$build/flockenpforte-$version-win64.zip"
+    rm -f "$output"
+    # One folder, so that texte\ and bilder\ later appear beside the program and nowhere else.
+    (cd "$build/dist/$kind" && zip -q -X -r "$output" Flockenpforte)
+    ;;
+esac
+ls -l "$output"
