@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Screenshots of flockenpforte.exe as a user sees it under wine, at 96, 120 and 144 dpi: the
+# start-up, today's verse (in December up to the 24th), a picture and the error report. The
+# calendar runs in a scratch folder with the shipped res\ and two prepared picture files.
+# Usage: screenshots.sh OUT_DIR [BUILD_DIR]   (BUILD_DIR defaults to build-win64)
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+out=$(realpath -m "$1")
+build=$(realpath "${2:-$root/build-win64}")
+wine_run="$root/tools/windows/wine_run.sh"
+source "$root/tools/windows/xvfb.sh"
+bash "$root/tools/install_packages.sh" imagemagick xdotool
+
+cmake --build "$build" -j "${JOBS:-2}" --target flockenpforte screenshot_driver >/dev/null
+driver="$build/tests/win32/screenshot_driver.exe"
+prefix="$build/wine-shots"
+mkdir -p "$out"
+scratch=$(mktemp -d)
+finish() {
+  "$wine_run" "$prefix" --stop
+  stop_xvfb
+  rm -rf "$scratch"
+}
+trap finish EXIT
+
+# A day's picture as the calendar would have assembled it: its 16 header bytes, then the body.
+picture_of() {
+  local day=$1 header
+  header=$(sed -n "s/^$day: //p" "$root/resources/day_headers.txt")
+  for byte in $header; do printf "\\x$byte"; done
+  cat "$root/res/$day.dat"
+}
+
+# click PLACE...: where the driver says, once; "double" before the place clicks twice.
+click() {
+  local repeat=1
+  if [ "$1" = double ]; then
+    repeat=2
+    shift
+  fi
+  local at
+  at=$("$wine_run" "$prefix" "$driver" "$@" | tr -d '\r')
+  # shellcheck disable=SC2086
+  xdotool mousemove $at sleep 0.2 click --repeat "$repeat" --delay 80 1
+}
+
+shot() {
+  sleep 1.5
+  # The root window is black around the calendar and its dialogs: trimmed away.
+  import -window root -trim +repage "$out/win-$dpi-$1.png"
+}
+
+today=$(date +%-d)
+month=$(date +%-m)
+start_xvfb
+for dpi in 96 120 144; do
+  prepare_window_prefix "$prefix" "$dpi"
+  rm -rf "${scratch:?}"/*
+  cp -r "$root/res" "$scratch/res"
+  mkdir -p "$scratch/bilder" "$scratch/texte"
+  picture_of 11 >"$scratch/bilder/tag11.jpg"
+  printf '\x89PNG\r\n\x1a\n\0\0\0\rIHDR' >"$scratch/bilder/tag10.jpg"  # reported on opening
+
+  xdotool mousemove 0 0  # no hint in the start-up picture
+  (cd "$scratch" && "$wine_run" "$prefix" "$build/flockenpforte.exe") &
+  calendar=$!
+  "$wine_run" "$prefix" "$driver" wait
+  shot startup
+  if [ "$month" = 12 ] && [ "$today" -le 24 ] && [ "$today" != 10 ] && [ "$today" != 11 ]; then
+    click double door "$today"
+    shot verse
+    click verse
+  fi
+  click double door 11
+  shot picture
+  click picture
+  click double door 10
+  shot error-report
+  "$wine_run" "$prefix" --stop
+  wait "$calendar" 2>/dev/null || true
+done
+ls -l "$out"
