@@ -518,6 +518,57 @@ def glow(threshold=1.0, mix=-0.75, size=8):
     nt.links.new(glare.outputs["Image"], comp.inputs["Image"])
 
 
+def lens_falloff(strength=0.3):
+    """Darkens the corners as a real lens does wide open. Call after glow()."""
+    scene = bpy.context.scene
+    nt = scene.node_tree
+    comp = nt.nodes["Composite"]
+    last = comp.inputs["Image"].links[0].from_socket
+    mask = nt.nodes.new("CompositorNodeEllipseMask")
+    mask.width = 1.15
+    mask.height = 1.15
+    blur = nt.nodes.new("CompositorNodeBlur")
+    blur.filter_type = "GAUSS"
+    blur.use_relative = True
+    blur.factor_x = blur.factor_y = 40.0
+    keep = nt.nodes.new("CompositorNodeMapRange")
+    keep.inputs["To Min"].default_value = 1.0 - strength
+    mult = nt.nodes.new("CompositorNodeMixRGB")
+    mult.blend_type = "MULTIPLY"
+    nt.links.new(mask.outputs["Mask"], blur.inputs["Image"])
+    nt.links.new(blur.outputs["Image"], keep.inputs["Value"])
+    nt.links.new(last, mult.inputs[1])
+    nt.links.new(keep.outputs["Value"], mult.inputs[2])
+    nt.links.new(mult.outputs["Image"], comp.inputs["Image"])
+
+
+def soften_foreground(height=0.3, size=4):
+    """Blurs the bottom of the picture a little more, fading in towards the
+    bottom edge. Meant for a foreground that the lens already throws far out
+    of focus, where the blurred highlights otherwise keep their grain."""
+    scene = bpy.context.scene
+    nt = scene.node_tree
+    comp = nt.nodes["Composite"]
+    last = comp.inputs["Image"].links[0].from_socket
+    blur = nt.nodes.new("CompositorNodeBlur")
+    blur.filter_type = "GAUSS"
+    blur.size_x = blur.size_y = size
+    mask = nt.nodes.new("CompositorNodeBoxMask")
+    mask.x, mask.y = 0.5, 0.0
+    mask.width, mask.height = 2.0, height * 2
+    feather = nt.nodes.new("CompositorNodeBlur")
+    feather.filter_type = "GAUSS"
+    feather.use_relative = True
+    feather.factor_x = feather.factor_y = height * 50
+    mix = nt.nodes.new("CompositorNodeMixRGB")
+    nt.links.new(last, blur.inputs["Image"])
+    nt.links.new(mask.outputs["Mask"], feather.inputs["Image"])
+    nt.links.new(feather.outputs["Image"], mix.inputs["Fac"])
+    nt.links.new(last, mix.inputs[1])
+    nt.links.new(blur.outputs["Image"], mix.inputs[2])
+    nt.links.new(mix.outputs["Image"], comp.inputs["Image"])
+
+
 def flame(location, height=0.03, light_energy=1.5):
     """A candle flame: a soft-edged teardrop glowing white-yellow with a
     bluish foot, plus a small point light that actually lights the scene."""
@@ -570,17 +621,77 @@ def flame(location, height=0.03, light_energy=1.5):
         mat.cycles.sample_as_light = False
     obj.material_slots[0].material = mat
     obj.visible_shadow = False
+    # The point light below lights the surroundings; diffuse rays that find
+    # the small, bright flame mesh by chance only sprinkle fireflies over the
+    # wax and the table. Reflections and views through glass still show it.
+    obj.visible_diffuse = False
     light = point_light(Vector(location) + Vector((0, 0, height * 0.45)), light_energy,
                         radius=height * 0.15, color=(1.0, 0.55, 0.22))
     light.data.cycles.cast_shadow = True
     return obj, light
 
 
-def candle(location, radius, height, wax_color, flame_height=0.03, light_energy=1.5):
-    """A pillar candle with a wick and a burning flame on top."""
+def glowing_wax(name, color, height, glow=1.0, depth=0.15):
+    """Wax lit from within by its own flame, without subsurface scattering:
+    the upper part glows and the glow fades down the body. Subsurface light
+    from a flame-sized source stays grainy at any affordable sample count,
+    while emission is clean. height is the candle's, whose object origin is
+    at its middle; depth is the fade as a fraction of the height."""
+    mat, nt, p = _new_material(name)
+    p.inputs["Base Color"].default_value = (*color, 1)
+    p.inputs["Roughness"].default_value = 0.4
+    p.inputs["Specular"].default_value = 0.35
+    coords = nt.nodes.new("ShaderNodeTexCoord")
+    sep = nt.nodes.new("ShaderNodeSeparateXYZ")
+    # exp((z - top) / fade): 1 at the rim, falling off below it.
+    below = nt.nodes.new("ShaderNodeMath")
+    below.operation = "SUBTRACT"
+    below.inputs[1].default_value = height / 2
+    scaled = nt.nodes.new("ShaderNodeMath")
+    scaled.operation = "DIVIDE"
+    scaled.inputs[1].default_value = height * depth
+    fade = nt.nodes.new("ShaderNodeMath")
+    fade.operation = "EXPONENT"
+    strength = nt.nodes.new("ShaderNodeMath")
+    strength.operation = "MULTIPLY"
+    strength.inputs[1].default_value = glow
+    # A faint mottling, as in poured wax.
+    mottle = nt.nodes.new("ShaderNodeTexNoise")
+    mottle.inputs["Scale"].default_value = 60.0
+    mottle.inputs["Detail"].default_value = 4.0
+    bump = nt.nodes.new("ShaderNodeBump")
+    bump.inputs["Strength"].default_value = 0.08
+    nt.links.new(coords.outputs["Object"], sep.inputs["Vector"])
+    nt.links.new(sep.outputs["Z"], below.inputs[0])
+    nt.links.new(below.outputs["Value"], scaled.inputs[0])
+    nt.links.new(scaled.outputs["Value"], fade.inputs[0])
+    nt.links.new(fade.outputs["Value"], strength.inputs[0])
+    nt.links.new(strength.outputs["Value"], p.inputs["Emission Strength"])
+    nt.links.new(mottle.outputs["Fac"], bump.inputs["Height"])
+    nt.links.new(bump.outputs["Normal"], p.inputs["Normal"])
+    # Light that has travelled through wax comes out deeper in colour.
+    p.inputs["Emission"].default_value = (min(1.0, color[0] * 1.2 + 0.05),
+                                          color[1] * color[1] + 0.02,
+                                          color[2] * color[2], 1)
+    # Its light on the table is the flame's job; sampled as a light the glow
+    # would only add noise.
+    if hasattr(mat.cycles, "emission_sampling"):
+        mat.cycles.emission_sampling = "NONE"
+    else:
+        mat.cycles.sample_as_light = False
+    return mat
+
+
+def candle(location, radius, height, wax_color, flame_height=0.03, light_energy=1.5,
+           glow=None):
+    """A pillar candle with a wick and a burning flame on top. With glow, the
+    wax glows from within (see glowing_wax) instead of scattering light."""
     x, y, z = location
-    wax = principled("Wax", wax_color, roughness=0.35, subsurface=0.6,
-                     subsurface_color=wax_color)
+    if glow is None:
+        wax = principled("Wax", wax_color, roughness=0.35, subsurface=0.6,
+                         subsurface_color=wax_color)
+    else:
+        wax = glowing_wax("Wax", wax_color, height, glow)
     body = cylinder((x, y, z + height / 2), radius, height, wax, vertices=64, unique=True)
     bevel(body, radius * 0.08, 4)
     smooth(body)
@@ -588,3 +699,219 @@ def candle(location, radius, height, wax_color, flame_height=0.03, light_energy=
     curve_tube([(x, y, z + height - 0.002), (x, y, z + height + 0.006),
                 (x + 0.002, y, z + height + 0.011)], 0.0007, wick_mat, name="Wick")
     return body, flame((x, y, z + height + 0.006), flame_height, light_energy)
+
+
+# --- procedural surfaces -----------------------------------------------------
+
+class Nodes:
+    """A thin helper for building shader node trees in a few lines: every
+    method adds a node, links whatever sockets it is given and returns the
+    node's main output, so that textures can be chained like expressions.
+    Plain numbers and colour tuples are set as default values instead."""
+
+    def __init__(self, mat):
+        self.mat = mat
+        self.nt = mat.node_tree
+        self.p = self.nt.nodes.get("Principled BSDF")
+
+    def _set(self, socket, value):
+        if value is None:
+            return
+        if isinstance(value, bpy.types.NodeSocket):
+            self.nt.links.new(value, socket)
+        elif isinstance(value, (tuple, list)) and len(value) == 3 and socket.type == "RGBA":
+            socket.default_value = (*value, 1)
+        else:
+            socket.default_value = value
+
+    def node(self, kind, inputs=(), **props):
+        n = self.nt.nodes.new(kind)
+        for key, value in props.items():
+            setattr(n, key, value)
+        for key, value in dict(inputs).items():
+            self._set(n.inputs[key], value)
+        return n
+
+    def coords(self, space="Object"):
+        """Texture coordinates; "World" is the shading point in metres, for
+        the shared unit meshes whose object space is scaled."""
+        if space == "World":
+            return self.node("ShaderNodeNewGeometry").outputs["Position"]
+        return self.node("ShaderNodeTexCoord").outputs[space]
+
+    def mapping(self, vector, scale=(1, 1, 1), location=(0, 0, 0), rotation=(0, 0, 0)):
+        return self.node("ShaderNodeMapping", {"Vector": vector, "Scale": scale,
+                                               "Location": location,
+                                               "Rotation": rotation}).outputs[0]
+
+    def xyz(self, vector):
+        return self.node("ShaderNodeSeparateXYZ", {"Vector": vector}).outputs
+
+    def noise(self, scale, detail=4.0, vector=None, roughness=0.5, distortion=0.0,
+              out="Fac"):
+        return self.node("ShaderNodeTexNoise", {
+            "Vector": vector, "Scale": scale, "Detail": detail, "Roughness": roughness,
+            "Distortion": distortion}).outputs[out]
+
+    def voronoi(self, scale, vector=None, feature="F1", out="Distance", randomness=1.0):
+        return self.node("ShaderNodeTexVoronoi", {"Vector": vector, "Scale": scale,
+                                                  "Randomness": randomness},
+                         feature=feature).outputs[out]
+
+    def wave(self, scale, vector=None, direction="X", distortion=0.0, detail=2.0,
+             kind="BANDS", profile="SIN", out="Fac"):
+        n = self.node("ShaderNodeTexWave", {
+            "Vector": vector, "Scale": scale, "Distortion": distortion, "Detail": detail},
+            wave_type=kind, wave_profile=profile)
+        if kind == "BANDS":
+            n.bands_direction = direction
+        else:
+            n.rings_direction = direction
+        return n.outputs[out]
+
+    def math(self, op, a, b=None, c=None, clamp=False):
+        n = self.node("ShaderNodeMath", operation=op, use_clamp=clamp)
+        for socket, value in zip(n.inputs, (a, b, c)):
+            self._set(socket, value)
+        return n.outputs[0]
+
+    def ramp(self, fac, stops):
+        """stops: (position, (r, g, b)) pairs, at least two."""
+        n = self.node("ShaderNodeValToRGB", {"Fac": fac})
+        elements = n.color_ramp.elements
+        while len(elements) < len(stops):
+            elements.new(0.5)
+        for element, (pos, color) in zip(elements, stops):
+            element.position = pos
+            element.color = (*color, 1) if len(color) == 3 else color
+        return n.outputs["Color"]
+
+    def mix(self, fac, a, b, blend="MIX"):
+        n = self.node("ShaderNodeMixRGB", blend_type=blend)
+        self._set(n.inputs["Fac"], fac)
+        self._set(n.inputs["Color1"], a)
+        self._set(n.inputs["Color2"], b)
+        return n.outputs[0]
+
+    def bump(self, height, strength=0.3, distance=0.001, normal=None):
+        return self.node("ShaderNodeBump", {"Height": height, "Strength": strength,
+                                            "Distance": distance,
+                                            "Normal": normal}).outputs[0]
+
+    def set(self, **inputs):
+        """Sets or links inputs of the Principled BSDF by name (spaces as _)."""
+        for key, value in inputs.items():
+            self._set(self.p.inputs[key.replace("_", " ")], value)
+        return self
+
+
+def material(name):
+    """A fresh Principled material and its node helper."""
+    mat, _, _ = _new_material(name)
+    return mat, Nodes(mat)
+
+
+def floorboards(name, tone=(0.2, 0.1, 0.045), plank=0.14, length=1.6, roughness=0.35):
+    """Oiled floorboards along the object's Y axis: planks of slightly
+    different tone with dark joints, grain along each plank, a soft sheen
+    worn dull in places."""
+    mat, n = material(name)
+    co = n.coords("World")
+    # The brick texture lays out the planks: rows across X, staggered ends.
+    turned = n.mapping(co, rotation=(0, 0, math.pi / 2))
+    brick = n.node("ShaderNodeTexBrick", {
+        "Vector": turned, "Scale": 1.0, "Mortar Size": 0.0025, "Mortar Smooth": 0.3,
+        "Brick Width": length, "Row Height": plank, "Color1": (0.0, 0.0, 0.0),
+        "Color2": (1.0, 1.0, 1.0), "Bias": 0.0}, offset=0.37, offset_frequency=2)
+    per_plank = n.xyz(brick.outputs["Color"])[0]
+    joints = brick.outputs["Fac"]
+    # Grain: stretched noise bands along the planks, shifted per plank.
+    shifted = n.mapping(co, scale=(1.0, 0.06, 1.0))
+    grain_in = n.node("ShaderNodeVectorMath", operation="ADD")
+    n.nt.links.new(shifted, grain_in.inputs[0])
+    n.nt.links.new(per_plank, grain_in.inputs[1])
+    grain = n.wave(30.0, grain_in.outputs[0], direction="X", distortion=9.0, detail=8.0,
+                   profile="SAW")
+    fine = n.noise(400.0, 2.0, n.mapping(co, scale=(1.0, 0.05, 1.0)))
+    dark = tuple(v * 0.6 for v in tone)
+    light = tuple(min(1.0, v * 1.3) for v in tone)
+    wood_col = n.ramp(n.math("MULTIPLY_ADD", grain, 0.5, n.math("MULTIPLY", fine, 0.5)),
+                      [(0.15, dark), (0.85, light)])
+    # Per-plank tone: some boards lighter, some darker.
+    tint = n.ramp(per_plank, [(0.0, (0.7, 0.65, 0.6)), (1.0, (1.25, 1.2, 1.1))])
+    col = n.mix(1.0, wood_col, tint, "MULTIPLY")
+    col = n.mix(joints, col, (0.01, 0.006, 0.004))
+    wear = n.noise(2.0, 3.0, co)
+    n.set(Base_Color=col,
+          Roughness=n.math("MULTIPLY_ADD", wear, roughness, roughness * 0.6),
+          Normal=n.bump(n.math("ADD", n.math("MULTIPLY", joints, -1.0),
+                               n.math("MULTIPLY", grain, 0.05)), 0.4, 0.002))
+    return mat
+
+
+def plaster(name, color, scale=1.0, strength=0.25):
+    """A painted plaster wall: slightly uneven, with faint trowel marks and
+    a tone that drifts over the wall."""
+    mat, n = material(name)
+    co = n.coords("World")
+    big = n.noise(0.8 * scale, 3.0, co)
+    trowel = n.noise(6.0 * scale, 6.0, co, roughness=0.65, distortion=0.5)
+    grit = n.noise(120.0 * scale, 2.0, co)
+    col = n.mix(n.math("MULTIPLY", big, 0.5), color, tuple(v * 0.78 for v in color))
+    n.set(Base_Color=col, Roughness=0.9,
+          Normal=n.bump(n.math("MULTIPLY_ADD", trowel, 1.0, n.math("MULTIPLY", grit, 0.4)),
+                        strength, 0.004))
+    return mat
+
+
+def revolve(name, profile, steps, mat=None):
+    """A closed solid of revolution from a closed (radius, height) outline;
+    points on the axis may repeat, the voxel remesh in lumpy() cleans them."""
+    bm = bmesh.new()
+    rings = []
+    for i in range(steps):
+        a = 2 * math.pi * i / steps
+        rings.append([bm.verts.new((r * math.cos(a), r * math.sin(a), z)) for r, z in profile])
+    n = len(profile)
+    for i in range(steps):
+        ring, nxt = rings[i], rings[(i + 1) % steps]
+        for j in range(n):
+            quad = (ring[j], nxt[j], nxt[(j + 1) % n], ring[(j + 1) % n])
+            if len(set(v.co.to_tuple(6) for v in quad)) >= 3:
+                try:
+                    bm.faces.new(quad)
+                except ValueError:
+                    pass
+    mesh = bpy.data.meshes.new(name)
+    bm.to_mesh(mesh)
+    bm.free()
+    obj = link(bpy.data.objects.new(name, mesh))
+    if mat is not None:
+        mesh.materials.append(mat)
+    return obj
+
+
+def lumpy(obj, voxel=0.0006, lumps=0.0007, lump_size=0.004, seed=0):
+    """Turns a smooth modelled shape into a hand-made one: a fine voxel
+    remesh gives it even geometry, a displacement pushes the surface in and
+    out by a fraction of a millimetre, so the silhouette is uneven too."""
+    remesh = obj.modifiers.new("Remesh", "REMESH")
+    remesh.mode = "VOXEL"
+    remesh.voxel_size = voxel
+    remesh.use_smooth_shade = True
+    obj.modifiers.new("Soften", "SMOOTH").iterations = 2
+    tex = bpy.data.textures.new(f"Lumps{seed}", "CLOUDS")
+    tex.noise_scale = lump_size
+    tex.noise_depth = 2
+    disp = obj.modifiers.new("Lumps", "DISPLACE")
+    disp.texture = tex
+    disp.strength = lumps
+    disp.mid_level = 0.5
+    # Each object gets its own part of the noise.
+    disp_offset = Vector((seed * 0.37, seed * 0.71, seed * 0.13))
+    tex_obj = bpy.data.objects.new(f"LumpSpace{seed}", None)
+    link(tex_obj)
+    tex_obj.location = obj.location + disp_offset
+    disp.texture_coords = "OBJECT"
+    disp.texture_coords_object = tex_obj
+    return obj

@@ -23,11 +23,16 @@ c.plane((0, 3.5, 1.0), 10.0, c.principled("Wall", (0.02, 0.01, 0.008), roughness
         rotation=(math.pi / 2, 0, 0))
 c.area_light((-0.8, -0.4, 0.7), (0, 0, 0.05), 0.8, 9, color=(1.0, 0.75, 0.5))
 
-for pos, radius, height, wax, flame_h, energy in [
-        ((-0.01, 0.0, 0.0), 0.036, 0.12, (0.75, 0.06, 0.04), 0.032, 2.5),
-        ((-0.11, 0.12, 0.0), 0.03, 0.07, (0.85, 0.78, 0.62), 0.028, 1.6)]:
-    _, (_, flame_light) = c.candle(pos, radius, height, wax, flame_height=flame_h,
-                                   light_energy=energy)
+# The wax glows from within rather than scattering the flame's light, which
+# stayed grainy even at 640 samples.
+for pos, radius, height, wax, flame_h, energy, glow in [
+        ((-0.01, 0.0, 0.0), 0.036, 0.12, (0.75, 0.06, 0.04), 0.032, 2.5, 0.9),
+        ((-0.11, 0.12, 0.0), 0.03, 0.07, (0.85, 0.78, 0.62), 0.028, 1.6, 0.6)]:
+    _, (flame_obj, flame_light) = c.candle(pos, radius, height, wax, flame_height=flame_h,
+                                           light_energy=energy, glow=glow)
+    # The flame's blurred reflection in the table is found only by chance and
+    # stays grainy; the light's own reflection shows in the baubles instead.
+    flame_obj.visible_glossy = False
     # A flame-sized light rather than a speck: softer shadows, calmer wax.
     flame_light.data.shadow_soft_size = flame_h * 0.35
 
@@ -54,4 +59,7 @@ for k in range(70):
     c.bokeh_bulb(pos, 0.009, far)
 
 c.glow(threshold=0.9, mix=-0.8)
+# The table right in front of the lens is far out of focus; its blurred
+# glints of candlelight stay grainy long after the candles are clean.
+c.soften_foreground(0.22, 4)
 c.render(args.out)
