@@ -35,6 +35,8 @@ VIFileVersion "${FP_VERSION}.0.0"
 !define MUI_UNICON "${FP_ICON}"
 !define MUI_ABORTWARNING
 !define MUI_UNABORTWARNING
+; The description under the list leaves the list wide enough for the longer names.
+!define MUI_COMPONENTSPAGE_SMALLDESC
 
 !define MUI_WELCOMEPAGE_TEXT "$(FP_WELCOME_TEXT)"
 !insertmacro MUI_PAGE_WELCOME
@@ -48,6 +50,7 @@ VIFileVersion "${FP_VERSION}.0.0"
 !insertmacro MUI_PAGE_FINISH
 
 !define MUI_COMPONENTSPAGE_TEXT_TOP "$(FP_UNINSTALL_TOP)"
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW un.HideSpaceRequired
 !insertmacro MUI_UNPAGE_COMPONENTS
 !insertmacro MUI_UNPAGE_INSTFILES
 
@@ -55,12 +58,14 @@ VIFileVersion "${FP_VERSION}.0.0"
 !include "${__FILEDIR__}/german.nsh"
 !include "${FP_RES_LIST}"
 
-; The calendar keeps its files open only while it runs; replacing or removing them then fails.
+; While the calendar runs, its program cannot be replaced or removed. A silent run gives up with
+; exit code 2.
 !macro FP_REFUSE_WHILE_RUNNING
   ${Do}
     FindWindow $0 "TfAdvent"
     ${IfThen} $0 = 0 ${|} ${Break} ${|}
-    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(FP_CLOSE_CALENDAR)" /SD IDCANCEL IDRETRY +2
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(FP_CLOSE_CALENDAR)" /SD IDCANCEL IDRETRY +3
+    SetErrorLevel 2
     Quit
   ${Loop}
 !macroend
@@ -122,6 +127,13 @@ FunctionEnd
 
 Function un.onInit
   !insertmacro FP_REFUSE_WHILE_RUNNING
+FunctionEnd
+
+; Removing needs no space: "0.0 KB needed" would only puzzle.
+Function un.HideSpaceRequired
+  FindWindow $0 "#32770" "" $HWNDPARENT
+  GetDlgItem $0 $0 1023
+  ShowWindow $0 ${SW_HIDE}
 FunctionEnd
 
 ; Only what the setup put there goes; the folder itself only when nothing else is left in it.

@@ -17,8 +17,7 @@ Adventskalenders öffnen"
 
 LangString FP_FINISH_TEXT ${LANG_GERMAN} "$(^NameDA) ist jetzt installiert und im Startmenü zu \
 finden.$\r$\n$\r$\n\
-Die geöffneten Türen legt der Kalender in seinem Ordner in „texte“ und „bilder“ ab.$\r$\n$\r$\n\
-Klicken Sie auf „Fertig stellen“, um den Assistenten zu schließen."
+Die geöffneten Türen legt der Kalender in seinem Ordner in „texte“ und „bilder“ ab."
 LangString FP_FINISH_RUN ${LANG_GERMAN} "Flockenpforte jetzt starten"
 
 LangString FP_UNINSTALL_TOP ${LANG_GERMAN} "$(^NameDA) wird aus $INSTDIR entfernt. Ihre \

@@ -169,6 +169,12 @@ content_folders_made() {
 check "started from its shortcut, the calendar works in its own folder" \
   wait_for 60 content_folders_made
 check "and nowhere else" test -z "$(ls -A "$scratch/elsewhere")"
+refused_while_running() {
+  local status=0
+  wine "$setup" /S || status=$?
+  [ "$status" -eq 2 ] || { echo "exit status $status"; return 1; }
+}
+check "a silent setup gives up while the calendar runs" refused_while_running
 bash "$wine_run" "$prefix" --stop
 settle
 
