@@ -378,6 +378,12 @@ TEST_F(Win32WindowTest, VersePanelClickEmptiesAndHidesIt) {
 TEST_F(Win32WindowTest, VersePanelIsBlueWithCentredWhiteText) {
   std::filesystem::create_directory(path("texte"));
   place("texte/tag1.txt", "IIIIIIII\r\n");
+  // Far wider than the panel: it wraps onto further lines rather than running off.
+  std::string wide;
+  for (int word = 0; word < 30; ++word) {
+    wide += "Schnee ";
+  }
+  place("texte/tag2.txt", wide + "\r\n");
   TfAdvent& calendar = start({1, 12});
   doubleClick(1);
   ASSERT_TRUE(versePanelVisible());
@@ -399,6 +405,27 @@ TEST_F(Win32WindowTest, VersePanelIsBlueWithCentredWhiteText) {
   ReleaseDC(calendar.versePanel(), dc);
   ASSERT_GE(rightmost, 0);
   EXPECT_LE(std::abs(leftmost - (client.right - 1 - rightmost)), 2);
+
+  const auto whiteRows = [&calendar, &client] {
+    HDC panel = GetDC(calendar.versePanel());
+    int top = client.bottom;
+    int bottom = -1;
+    for (int y = 0; y < client.bottom; ++y) {
+      for (int x = 0; x < client.right; x += 2) {
+        if (GetPixel(panel, x, y) == RGB(255, 255, 255)) {
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+          break;
+        }
+      }
+    }
+    ReleaseDC(calendar.versePanel(), panel);
+    return bottom - top + 1;
+  };
+  const int oneLine = whiteRows();
+  pump(600);
+  doubleClick(2);
+  EXPECT_GT(whiteRows(), 3 * oneLine);
 }
 
 // Everything the panel shows as pixels, to tell whether anything moved.
@@ -649,7 +676,7 @@ TEST_F(Win32WindowTest, HintsAppearAfterRestingAlsoOnDisabledLabels) {
   }
 }
 
-TEST_F(Win32WindowTest, AHintGoesWithAPressAndMovesAtOnceToTheNextLabel) {
+TEST_F(Win32WindowTest, AHintGoesWithAPressOrKeyAndMovesAtOnceToTheNextLabel) {
   TfAdvent& calendar = start({10, 12});
   moveMouseTo(labelCentre(12));
   pump(700);
@@ -669,8 +696,14 @@ TEST_F(Win32WindowTest, AHintGoesWithAPressAndMovesAtOnceToTheNextLabel) {
   SendInput(1, &press, sizeof(INPUT));
   pump(700);
   EXPECT_FALSE(shownHint(calendar).visible);
-  // Off the labels, the hint goes too.
+  // So does a key.
   moveMouseTo(labelCentre(12));
+  pump(700);
+  ASSERT_TRUE(shownHint(calendar).visible);
+  pressKey(VK_SHIFT);
+  EXPECT_FALSE(shownHint(calendar).visible);
+  // Off the labels, the hint goes too.
+  moveMouseTo(labelCentre(13));
   pump(700);
   ASSERT_TRUE(shownHint(calendar).visible);
   moveMouseTo(screenPoint({5, 600}));

@@ -285,9 +285,12 @@ void TfAdvent::paintContent(HDC dc) const {
     const Selection brush(dc, GetStockObject(DC_BRUSH));
     SetDCPenColor(dc, RGB(0, 0, 0));
     for (int door = 1; door <= kDoorCount; ++door) {
-      SetDCBrushColor(dc, toColorRef(m_circleColours[static_cast<std::size_t>(door)]));
       const RECT circle = toRECT(m_layout.circles[static_cast<std::size_t>(door - 1)]);
-      Ellipse(dc, circle.left, circle.top, circle.right, circle.bottom);
+      // A label asks for the few pixels beneath it: the other circles are left out.
+      if (RectVisible(dc, &circle)) {
+        SetDCBrushColor(dc, toColorRef(m_circleColours[static_cast<std::size_t>(door)]));
+        Ellipse(dc, circle.left, circle.top, circle.right, circle.bottom);
+      }
     }
   }
   if (m_pictureVisible && !m_picture.isEmpty()) {
