@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <cwchar>
 #include <span>
 #include <stdexcept>
 #include <utility>
