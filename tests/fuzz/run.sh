@@ -34,6 +34,13 @@ max_len() {
   esac
 }
 
+# The marker dictionary for the targets that read pictures.
+dictionary() {
+  case $1 in
+    picture_loader | open_door) echo "-dict=$here/jpeg.dict" ;;
+  esac
+}
+
 install_tools() {
   local missing=()
   for package in clang libclang-rt-14-dev llvm cmake nasm dpkg-dev; do
@@ -96,7 +103,8 @@ run_one() {
   # the limits sit above that, so only real hangs and leaks are reported.
   nice -n 19 "$build/tests/fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=25 \
     -rss_limit_mb=2048 -max_len="$(max_len "$target")" -artifact_prefix="$crashes/" \
-    -print_final_stats=1 "$@" "$corpus" "$here/corpus/$target" "$here/seeds/$target"
+    -print_final_stats=1 $(dictionary "$target") "$@" "$corpus" "$here/corpus/$target" \
+    "$here/seeds/$target"
 }
 
 # The kept corpus is replaced by a minimal set with the coverage of the kept, the grown and the
