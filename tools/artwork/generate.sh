@@ -72,7 +72,8 @@ render() {
 encode() {
     local in="$1" out="$2" target="$3" ppm="$WORK/encode.ppm" q
     convert "$in" -depth 8 -strip "ppm:$ppm"
-    for q in 95 94 93 92 91 90 89 88 87 86 85 84 83 82 81 80 78 76 74 72 70 65 60; do
+    # Clean renders need the top qualities to reach the size aim at all.
+    for q in 100 99 98 97 96 95 94 93 92 91 90 89 88 87 86 85 84 83 82 81 80 78 76 74 72 70 65 60; do
         cjpeg -quality "$q" -optimize -sample 2x2 -outfile "$out" "$ppm"
         if [ "$(stat -c %s "$out")" -le "$target" ]; then
             break
