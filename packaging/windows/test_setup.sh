@@ -56,12 +56,13 @@ wait_for() {
   done
   return 1
 }
+# A setup that waits for an answer nobody gives fails the test rather than hang it.
 wine() {
-  bash "$wine_run" "$prefix" "$@"
+  timeout 300 bash "$wine_run" "$prefix" "$@"
 }
 # Waits until every process of the prefix has ended: the uninstaller goes on as a copy of itself.
 settle() {
-  WINEPREFIX="$prefix" "$wineserver" -w
+  WINEPREFIX="$prefix" timeout 300 "$wineserver" -w
 }
 # Every file and folder below a folder, relative to it, sorted.
 tree() {
