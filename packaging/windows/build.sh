@@ -32,8 +32,13 @@ case $kind in
       done
       echo '!macroend'
     } >"$res_list"
+    # The welcome and finish pages show a strip of the calendar's own photograph, 164x314 pixels
+    # as NSIS wants it: cut on the JPEG's 16-pixel blocks, then decoded at half size.
+    bitmap="$build/dist/$kind/welcome.bmp"
+    jpegtran -crop 328x628+336+32 resources/background.jpg | djpeg -bmp -scale 4/8 >"$bitmap"
     makensis -V2 -INPUTCHARSET UTF8 -DFP_VERSION="$version" -DFP_STAGE="$stage" \
       -DFP_RES_LIST="$res_list" -DFP_ICON="$PWD/resources/icon/flockenpforte.ico" \
+      -DFP_WELCOME_BITMAP="$bitmap" \
       -DFP_OUTFILE="$output" "$PWD/packaging/windows/flockenpforte.nsi"
     ;;
   zip)

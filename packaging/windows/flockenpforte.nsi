@@ -4,6 +4,7 @@
 ;   FP_STAGE      a folder holding flockenpforte.exe and res\ as they are to be installed
 ;   FP_RES_LIST   an include file with the macro FP_DELETE_RES: one Delete for each file of res\
 ;   FP_ICON       the program's icon
+;   FP_WELCOME_BITMAP  the picture of the welcome and finish pages
 ;   FP_OUTFILE    the setup to write
 
 ; Debian's default stub is 32-bit, and a 64-bit-only wine cannot start it.
@@ -33,6 +34,7 @@ VIFileVersion "${FP_VERSION}.0.0"
 
 !define MUI_ICON "${FP_ICON}"
 !define MUI_UNICON "${FP_ICON}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${FP_WELCOME_BITMAP}"
 !define MUI_ABORTWARNING
 !define MUI_UNABORTWARNING
 ; The description under the list leaves the list wide enough for the longer names.

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 needed=()
-for tool in makensis:nsis zip:zip unzip:unzip Xvfb:xvfb; do
+for tool in makensis:nsis zip:zip unzip:unzip Xvfb:xvfb jpegtran:libjpeg-turbo-progs; do
   command -v "${tool%%:*}" >/dev/null || needed+=("${tool#*:}")
 done
 [ ${#needed[@]} -eq 0 ] && exit 0
