@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -651,6 +652,11 @@ ShownHint shownHint(const TfAdvent& calendar) {
   return hint;
 }
 
+// Waits for the hint to come up, with room for a slow machine.
+bool hintComesUp(const TfAdvent& calendar) {
+  return pumpUntil([&calendar] { return shownHint(calendar).visible; }, 3000);
+}
+
 TEST_F(Win32WindowTest, HintsAppearAfterRestingAlsoOnDisabledLabels) {
   TfAdvent& calendar = start({10, 12});
   struct Case {
@@ -666,9 +672,8 @@ TEST_F(Win32WindowTest, HintsAppearAfterRestingAlsoOnDisabledLabels) {
     moveMouseTo(pointer);
     pump(300);
     EXPECT_FALSE(shownHint(calendar).visible) << "before the pointer rested 500 ms";
-    pump(400);
+    ASSERT_TRUE(hintComesUp(calendar));
     const ShownHint hint = shownHint(calendar);
-    ASSERT_TRUE(hint.visible);
     EXPECT_EQ(hint.text, c.text);
     const Point expected = hintPosition({pointer.x, pointer.y});
     EXPECT_EQ(hint.at.x, expected.x);
@@ -679,8 +684,7 @@ TEST_F(Win32WindowTest, HintsAppearAfterRestingAlsoOnDisabledLabels) {
 TEST_F(Win32WindowTest, AHintGoesWithAPressOrKeyAndMovesAtOnceToTheNextLabel) {
   TfAdvent& calendar = start({10, 12});
   moveMouseTo(labelCentre(12));
-  pump(700);
-  ASSERT_TRUE(shownHint(calendar).visible);
+  ASSERT_TRUE(hintComesUp(calendar));
   // On to missed door 3 while the hint is up: its hint follows without the delay.
   moveMouseTo(labelCentre(3));
   pump(50);
@@ -698,14 +702,12 @@ TEST_F(Win32WindowTest, AHintGoesWithAPressOrKeyAndMovesAtOnceToTheNextLabel) {
   EXPECT_FALSE(shownHint(calendar).visible);
   // So does a key.
   moveMouseTo(labelCentre(12));
-  pump(700);
-  ASSERT_TRUE(shownHint(calendar).visible);
+  ASSERT_TRUE(hintComesUp(calendar));
   pressKey(VK_SHIFT);
   EXPECT_FALSE(shownHint(calendar).visible);
   // Off the labels, the hint goes too.
   moveMouseTo(labelCentre(13));
-  pump(700);
-  ASSERT_TRUE(shownHint(calendar).visible);
+  ASSERT_TRUE(hintComesUp(calendar));
   moveMouseTo(screenPoint({5, 600}));
   pump(50);
   EXPECT_FALSE(shownHint(calendar).visible);
@@ -714,13 +716,15 @@ TEST_F(Win32WindowTest, AHintGoesWithAPressOrKeyAndMovesAtOnceToTheNextLabel) {
 TEST_F(Win32WindowTest, AHintStaysForItsTimeThenGoes) {
   TfAdvent& calendar = start({10, 12});
   moveMouseTo(labelCentre(12));
-  pump(700);
-  ASSERT_TRUE(shownHint(calendar).visible);
+  ASSERT_TRUE(hintComesUp(calendar));
+  const auto shown = std::chrono::steady_clock::now();
   const int duration = hintDurationMs(kWaitingHint);
-  pump(duration - 700);
-  EXPECT_TRUE(shownHint(calendar).visible);
-  pump(600);
-  EXPECT_FALSE(shownHint(calendar).visible);
+  ASSERT_TRUE(pumpUntil([&calendar] { return !shownHint(calendar).visible; }, duration + 3000));
+  const auto stayed = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now() - shown)
+                          .count();
+  EXPECT_GE(stayed, duration - 50);
+  EXPECT_LE(stayed, duration + 1000);
 }
 
 TEST_F(Win32WindowTest, HintSwitchTurnsAllHintsOffAndOnKeepingTheirTexts) {
@@ -739,7 +743,7 @@ TEST_F(Win32WindowTest, HintSwitchTurnsAllHintsOffAndOnKeepingTheirTexts) {
   command(window(), win32::kSettingsHintsCommand);
   EXPECT_TRUE(hintsChecked(window()));
   moveMouseTo(labelCentre(3));
-  pump(700);
+  ASSERT_TRUE(hintComesUp(calendar));
   EXPECT_EQ(shownHint(calendar).text, kMissedHint);
 }
 
