@@ -295,6 +295,18 @@ TEST_F(Win32WindowTest, TodaysVerseDoorIsWrittenOnceAndShown) {
   EXPECT_EQ(versePanelText(), shownLinesOf(file));
 }
 
+TEST_F(Win32WindowTest, TodaysPictureDoorIsAssembledAndShown) {
+  // Any JFIF file's bytes after the first 16 fit the built-in JFIF header of a day picture.
+  std::filesystem::create_directory(path("res"));
+  place("res/3.dat", fixtureBytes("baseline.jpg").substr(16));
+  start({3, 12});
+  doubleClick(3);
+  EXPECT_TRUE(fileExists(path("bilder/tag3.jpg")));
+  EXPECT_EQ(circleColour(3), RGB(0, 255, 0));
+  EXPECT_TRUE(showsPicture(fixturePicture("baseline.jpg")));
+  EXPECT_FALSE(showsBackground());
+}
+
 TEST_F(Win32WindowTest, OtherDaysDoorsDoNothing) {
   start({5, 12});
   doubleClick(6);  // tomorrow's door
