@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the Win64 cross-build and its wine test run need, but only those
-# missing, so that repeated `make test-windows` calls cost nothing.
+# Installs the Debian packages the Win64 cross-build and its wine test run need, where missing.
 set -euo pipefail
 
 packages=(
@@ -14,17 +13,4 @@ packages=(
   xvfb                        # the display the window tests run on
 )
 
-missing=()
-for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$package")
-  fi
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "Installing missing packages: ${missing[*]}"
-sudo_cmd=()
-[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+exec bash "$(dirname "$0")/../install_packages.sh" "${packages[@]}"
