@@ -679,6 +679,7 @@ TEST_F(Win32WindowTest, HintsAppearAfterRestingAlsoOnDisabledLabels) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.door);
     moveMouseTo(screenPoint({5, 600}));  // on the photograph, away from every label
+    pressKey(VK_SHIFT);  // the previous case's hint would wake the next one at once
     pump(100);
     const POINT pointer = labelCentre(c.door);
     moveMouseTo(pointer);
@@ -723,6 +724,28 @@ TEST_F(Win32WindowTest, AHintGoesWithAPressOrKeyAndMovesAtOnceToTheNextLabel) {
   moveMouseTo(screenPoint({5, 600}));
   pump(50);
   EXPECT_FALSE(shownHint(calendar).visible);
+}
+
+TEST_F(Win32WindowTest, WhileAHintMayStillBeUpTheNextLabelsHintComesAtOnce) {
+  TfAdvent& calendar = start({10, 12});
+  moveMouseTo(labelCentre(3));
+  ASSERT_TRUE(hintComesUp(calendar));
+  pump(2500);  // a while later, the hint still up
+  // Across the photograph to another label: the first hint goes, the next comes without a rest.
+  moveMouseTo(screenPoint({5, 600}));
+  pump(50);
+  EXPECT_FALSE(shownHint(calendar).visible);
+  moveMouseTo(labelCentre(12));
+  pump(100);
+  ShownHint hint = shownHint(calendar);
+  EXPECT_TRUE(hint.visible);
+  EXPECT_EQ(hint.text, kWaitingHint);
+  // A key ends that: the next label waits its full rest again.
+  pressKey(VK_SHIFT);
+  moveMouseTo(labelCentre(13));
+  pump(150);
+  EXPECT_FALSE(shownHint(calendar).visible);
+  EXPECT_TRUE(hintComesUp(calendar));
 }
 
 TEST_F(Win32WindowTest, AHintStaysForItsTimeThenGoes) {

@@ -54,19 +54,23 @@ void DoorHints::setText(int door, std::string_view hint) {
   tool.lpszText = entry.wideText.data();
   SendMessageW(m_tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
   if (m_visibleDoor == door && !canShow(door)) {
-    hide();
+    hideTip();
   }
 }
 
 void DoorHints::setShown(int door, bool show) {
   m_doors[index(door)].show = show;
   if (m_visibleDoor == door && !show) {
-    hide();
+    hideTip();
   }
 }
 
 bool DoorHints::canShow(int door) const {
   return door != 0 && m_doors[index(door)].show && !m_doors[index(door)].text.empty();
+}
+
+bool DoorHints::awake() const {
+  return GetTickCount64() < m_awakeUntil;
 }
 
 void DoorHints::pointerAt(int door, POINT screen, HWND source) {
@@ -86,11 +90,11 @@ void DoorHints::pointerAt(int door, POINT screen, HWND source) {
     if (door == m_visibleDoor) {
       return;  // resting or moving on the same label keeps its hint up
     }
-    if (door != 0 && door != previousDoor && canShow(door)) {
-      showNow(door, screen);
-      return;
-    }
-    hide();
+    hideTip();
+  }
+  if (door != 0 && door != previousDoor && canShow(door) && awake()) {
+    showNow(door, screen);
+    return;
   }
   if (door == 0) {
     KillTimer(m_owner, kRestTimer);
@@ -106,10 +110,15 @@ void DoorHints::pointerLeft(HWND source) {
   m_pointerDoor = 0;
   m_pointerSource = nullptr;
   KillTimer(m_owner, kRestTimer);
-  hide();
+  hideTip();
 }
 
 void DoorHints::hide() {
+  m_awakeUntil = 0;
+  hideTip();
+}
+
+void DoorHints::hideTip() {
   KillTimer(m_owner, kRestTimer);
   KillTimer(m_owner, kExpiryTimer);
   if (m_visibleDoor != 0) {
@@ -120,7 +129,7 @@ void DoorHints::hide() {
 }
 
 void DoorHints::showNow(int door, POINT screen) {
-  hide();
+  hideTip();
   const Point at = hintPosition({screen.x, screen.y});
   SendMessageW(m_tooltip, TTM_TRACKPOSITION, 0, MAKELPARAM(at.x, at.y));
   TTTOOLINFOW tool = toolOf(m_owner, door);
@@ -133,6 +142,7 @@ void DoorHints::showNow(int door, POINT screen) {
     SetWindowPos(m_tooltip, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   m_visibleDoor = door;
+  m_awakeUntil = GetTickCount64() + static_cast<ULONGLONG>(longestDoorHintDurationMs());
   SetTimer(m_owner, kExpiryTimer, static_cast<UINT>(hintDurationMs(text(door))), nullptr);
 }
 
@@ -145,7 +155,7 @@ bool DoorHints::onTimer(UINT_PTR id) {
     return true;
   }
   if (id == kExpiryTimer) {
-    hide();
+    hideTip();
     return true;
   }
   return false;

@@ -4,7 +4,9 @@
 // own timing rather than the tooltip's. A hint appears when the pointer has rested on a label
 // (enabled or not) for kHintDelayMs, at hintPosition() of the pointer, and stays for
 // hintDurationMs() of its text or until the pointer leaves the label, a button is pressed or a
-// key typed. Moving onto another label while a hint is up shows that label's hint at once.
+// key typed. Moving onto another label while a hint may still be up (for as long as the longest
+// hint stays, counted from when the last one appeared) shows that label's hint at once; a button
+// or key ends that.
 
 #include <windows.h>
 
@@ -33,6 +35,7 @@ class DoorHints {
   // the window that saw it, so that a late leave notice from another window changes nothing.
   void pointerAt(int door, POINT screen, HWND source);
   void pointerLeft(HWND source);
+  // A button was pressed or a key typed: the hint goes, and the next one waits its full rest.
   void hide();
 
   // Returns whether the timer was one of the hints'.
@@ -52,7 +55,9 @@ class DoorHints {
   };
   static std::size_t index(int door) { return static_cast<std::size_t>(door); }
   bool canShow(int door) const;
+  bool awake() const;
   void showNow(int door, POINT screen);
+  void hideTip();
 
   HWND m_owner;
   HWND m_tooltip = nullptr;
@@ -62,6 +67,7 @@ class DoorHints {
   POINT m_pointer{};
   bool m_hasPointer = false;
   int m_visibleDoor = 0;
+  ULONGLONG m_awakeUntil = 0;  // GetTickCount64() time
 };
 
 }  // namespace fp::win32
