@@ -17,6 +17,7 @@
 #include "io_error.h"
 #include "picture_decoder.h"
 #include "recording_view.h"
+#include "startup_cases.h"
 #include "temp_dir.h"
 #include "verse_file.h"
 
@@ -59,47 +60,11 @@ class CalendarControllerTest : public ::testing::Test {
 // Start-up
 
 TEST(CalendarControllerStartup, PresentsTheDoorsByDateAndFiles) {
-  struct Case {
-    const char* name;
-    CapturedDate date;
-    std::vector<std::string> files;
-    const char* expected;
-  };
-  const Case cases[] = {
-      {"1 January: nothing can be opened, yet nothing is missed",
-       {1, 1},
-       {},
-       "YYYYYYYYYYYYYYYYYYYYYYYY"},
-      {"1 December", {1, 12}, {}, "YYYYYYYYYYYYYYYYYYYYYYYY"},
-      {"10 December", {10, 12}, {}, "rrrrrrrrrYYYYYYYYYYYYYYY"},
-      {"15 December", {15, 12}, {}, "rrrrrrrrrrrrrrYYYYYYYYYY"},
-      {"24 December", {24, 12}, {}, "rrrrrrrrrrrrrrrrrrrrrrrY"},
-      {"25 December", {25, 12}, {}, "rrrrrrrrrrrrrrrrrrrrrrrr"},
-      {"picture door 3 opened by a verse file",
-       {15, 12},
-       {"texte/tag3.txt"},
-       "rrLrrrrrrrrrrrYYYYYYYYYY"},
-      {"verse door 5 opened by a picture file",
-       {15, 12},
-       {"bilder/tag5.jpg"},
-       "rrrrLrrrrrrrrrYYYYYYYYYY"},
-      {"last year's files in November",
-       {20, 11},
-       {"texte/tag1.txt", "bilder/tag24.jpg"},
-       "LYYYYYYYYYYYYYYYYYYYYYYL"},
-      {"a folder named like a content file opens nothing",
-       {15, 12},
-       {"texte/tag16.txt/inner"},
-       "rrrrrrrrrrrrrrYYYYYYYYYY"},
-  };
-  for (const Case& c : cases) {
+  for (const StartupCase& c : startupCases()) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     ScopedWorkingDirectory here(dir.path());
-    for (const std::string& file : c.files) {
-      std::filesystem::create_directories((dir.path() / file).parent_path());
-      writeBytes(dir / file, "x");
-    }
+    placeStartupFiles(dir, c);
     RecordingView view;
     CalendarController controller(view, [&c] { return c.date; });
     controller.FormCreate();

@@ -19,6 +19,7 @@
 #include "file_services.h"
 #include "program.h"
 #include "qt_convert.h"
+#include "startup_cases.h"
 #include "verse_file.h"
 #include "window_test_support.h"
 
@@ -58,34 +59,11 @@ CalendarApplication& application() {
 // Start-up
 
 TEST_F(WindowTest, StartupPresentsTheDoorsByDateAndFiles) {
-  struct Case {
-    const char* name;
-    CapturedDate date;
-    std::vector<std::string> files;
-    const char* expected;
-  };
-  const Case cases[] = {
-      {"15 December, nothing opened", {15, 12}, {}, "rrrrrrrrrrrrrrYYYYYYYYYY"},
-      {"15 December, picture door 3 opened by a verse file",
-       {15, 12},
-       {"texte/tag3.txt"},
-       "rrLrrrrrrrrrrrYYYYYYYYYY"},
-      {"1 December", {1, 12}, {}, "YYYYYYYYYYYYYYYYYYYYYYYY"},
-      {"November with last year's files",
-       {20, 11},
-       {"texte/tag1.txt", "bilder/tag24.jpg"},
-       "LYYYYYYYYYYYYYYYYYYYYYYL"},
-      {"after Christmas", {27, 12}, {"bilder/tag10.jpg"}, "rrrrrrrrrLrrrrrrrrrrrrrr"},
-  };
-  for (const Case& c : cases) {
+  for (const StartupCase& c : startupCases()) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     ScopedWorkingDirectory here(dir.path());
-    std::filesystem::create_directory(dir / "texte");
-    std::filesystem::create_directory(dir / "bilder");
-    for (const std::string& file : c.files) {
-      writeBytes(dir / file, "x");
-    }
+    placeStartupFiles(dir, c);
     start(c.date);
     EXPECT_EQ(doorStates(), c.expected);
     EXPECT_EQ(m_window->controller().capturedDay(), c.date.day);

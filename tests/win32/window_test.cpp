@@ -15,6 +15,7 @@
 #include "error_boundary.h"
 #include "file_services.h"
 #include "program.h"
+#include "startup_cases.h"
 #include "verse_file.h"
 #include "win32_text.h"
 #include "window_driver.h"
@@ -79,34 +80,11 @@ bool hintsChecked(HWND window) {
 // Start-up
 
 TEST_F(Win32WindowTest, StartupPresentsTheDoorsByDateAndFiles) {
-  struct Case {
-    const char* name;
-    CapturedDate date;
-    std::vector<std::string> files;
-    const char* expected;
-  };
-  const Case cases[] = {
-      {"15 December, nothing opened", {15, 12}, {}, "rrrrrrrrrrrrrrYYYYYYYYYY"},
-      {"15 December, picture door 3 opened by a verse file",
-       {15, 12},
-       {"texte/tag3.txt"},
-       "rrLrrrrrrrrrrrYYYYYYYYYY"},
-      {"1 December", {1, 12}, {}, "YYYYYYYYYYYYYYYYYYYYYYYY"},
-      {"November with last year's files",
-       {20, 11},
-       {"texte/tag1.txt", "bilder/tag24.jpg"},
-       "LYYYYYYYYYYYYYYYYYYYYYYL"},
-      {"after Christmas", {27, 12}, {"bilder/tag10.jpg"}, "rrrrrrrrrLrrrrrrrrrrrrrr"},
-  };
-  for (const Case& c : cases) {
+  for (const StartupCase& c : startupCases()) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     ScopedWorkingDirectory here(dir.path());
-    std::filesystem::create_directory(dir / "texte");
-    std::filesystem::create_directory(dir / "bilder");
-    for (const std::string& file : c.files) {
-      writeBytes(dir / file, "x");
-    }
+    placeStartupFiles(dir, c);
     start(c.date);
     EXPECT_EQ(doorStates(), c.expected);
     stop();
@@ -679,7 +657,7 @@ TEST_F(Win32WindowTest, HintsAppearAfterRestingAlsoOnDisabledLabels) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.door);
     moveMouseTo(screenPoint({5, 600}));  // on the photograph, away from every label
-    pressKey(VK_SHIFT);  // the previous case's hint would wake the next one at once
+    pressKey(VK_SHIFT);                  // the previous case's hint would wake the next one at once
     pump(100);
     const POINT pointer = labelCentre(c.door);
     moveMouseTo(pointer);
