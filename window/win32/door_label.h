@@ -12,7 +12,7 @@
 
 namespace fp::win32 {
 
-class DoorLabel : public WindowBase<DoorLabel> {
+class DoorLabel : public PaintedControl<DoorLabel> {
  public:
   static constexpr const wchar_t* kClassName = L"FlockenpforteDoorLabel";
   static void registerClass(HINSTANCE instance);
@@ -30,11 +30,11 @@ class DoorLabel : public WindowBase<DoorLabel> {
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
  private:
+  friend class PaintedControl;
   void paint(HDC dc, const RECT& client);
 
   int m_door;
   Events m_events;
-  HFONT m_font = nullptr;  // the window's, handed over with WM_SETFONT
   bool m_trackingLeave = false;
 };
 

@@ -43,30 +43,10 @@ void VersePanel::setLines(std::vector<std::wstring> lines) {
 }
 
 LRESULT VersePanel::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (const std::optional<LRESULT> painted = handlePainting(message, wParam, lParam)) {
+    return *painted;
+  }
   switch (message) {
-    case WM_SETFONT:
-      m_font = reinterpret_cast<HFONT>(wParam);
-      if (LOWORD(lParam) != 0) {
-        InvalidateRect(m_hwnd, nullptr, FALSE);
-      }
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(m_font);
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT: {
-      PaintScope scope(m_hwnd);
-      RECT client;
-      GetClientRect(m_hwnd, &client);
-      paint(scope.dc(), client);
-      return 0;
-    }
-    case WM_PRINTCLIENT: {
-      RECT client;
-      GetClientRect(m_hwnd, &client);
-      paint(reinterpret_cast<HDC>(wParam), client);
-      return 0;
-    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       m_events.buttonPressed();

@@ -14,7 +14,7 @@
 
 namespace fp::win32 {
 
-class VersePanel : public WindowBase<VersePanel> {
+class VersePanel : public PaintedControl<VersePanel> {
  public:
   static constexpr const wchar_t* kClassName = L"FlockenpforteVersePanel";
   static void registerClass(HINSTANCE instance);
@@ -33,11 +33,11 @@ class VersePanel : public WindowBase<VersePanel> {
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
  private:
+  friend class PaintedControl;
   void paint(HDC dc, const RECT& client);
 
   Events m_events;
   std::vector<std::wstring> m_lines;
-  HFONT m_font = nullptr;  // the window's, handed over with WM_SETFONT
   bool m_pressed = false;
 };
 
