@@ -107,8 +107,9 @@ run_one() {
     "$here/seeds/$target"
 }
 
-# The kept corpus is replaced by a minimal set with the coverage of the kept, the grown and the
-# seed inputs together (by the fast build, whose coverage includes libjpeg's).
+# The kept corpus is replaced by a minimal set that reaches every edge the kept, the grown and the
+# seed inputs reach together (by the fast build, whose coverage includes libjpeg's). Edges only,
+# not how often each is hit: that keeps the repository's corpus a fraction of the size.
 merge() {
   local target
   for target in "$@"; do
@@ -117,7 +118,7 @@ merge() {
     rm -rf "$fresh" "$grown"
     mkdir -p "$fresh" "$fast/corpus/$target" "$(dirname "$grown")"
     cp -r "$fast/corpus/$target" "$grown"
-    "$fast/tests/fuzz/${target}_fuzzer" -merge=1 -max_len="$(max_len "$target")" -timeout=25 \
+    "$fast/tests/fuzz/${target}_fuzzer" -merge=1 -use_counters=0 -max_len="$(max_len "$target")" -timeout=25 \
       -rss_limit_mb=2048 "$fresh" "$kept" "$grown" "$here/seeds/$target" \
       2>"$fast/merge_$target.log" || { tail -20 "$fast/merge_$target.log"; return 1; }
     rm -rf "$kept"
