@@ -308,4 +308,15 @@ DecodedPicture decodeJpeg(std::span<const std::uint8_t> bytes) {
   return picture;
 }
 
+DecodedPicture decodeBuiltInBackground(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty()) {
+    throw std::runtime_error("the built-in background photograph is missing");
+  }
+  DecodedPicture picture = decodeJpeg(bytes);
+  if (picture.isEmpty()) {
+    throw std::runtime_error("the built-in background photograph is empty");
+  }
+  return picture;
+}
+
 }  // namespace fp

@@ -56,8 +56,12 @@ DecodedPicture loadPicture(const std::string& fileName);
 // before the frame (tables, APPn, COM) and stray bytes between them just as the library does.
 bool hasDecodableFrame(std::span<const std::uint8_t> bytes);
 
-// Decodes JPEG bytes already in memory (used for the built-in background photograph too).
-// No bytes at all give an empty picture rather than an error.
+// Decodes JPEG bytes already in memory. No bytes at all give an empty picture rather than an
+// error.
 DecodedPicture decodeJpeg(std::span<const std::uint8_t> bytes);
+
+// Decodes the background photograph built into the program. It is part of the window's layout:
+// missing or empty, there is no window (std::runtime_error, which names what is wrong).
+DecodedPicture decodeBuiltInBackground(std::span<const std::uint8_t> bytes);
 
 }  // namespace fp

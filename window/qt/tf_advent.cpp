@@ -6,7 +6,6 @@
 #include <QMenuBar>
 
 #include <span>
-#include <stdexcept>
 
 #include "dialog_texts.h"
 #include "door_circle.h"
@@ -26,19 +25,10 @@ namespace {
 
 const QString kBackgroundResource = QStringLiteral(":/background.jpg");
 
-// The photograph is part of the window's layout: without it there is no window.
-DecodedPicture loadBuiltInBackground() {
+// The photograph built into the program's resources; nothing when it is missing.
+QByteArray builtInBackgroundBytes() {
   QFile file(kBackgroundResource);
-  if (!file.open(QIODevice::ReadOnly)) {
-    throw std::runtime_error("the built-in background photograph is missing");
-  }
-  const QByteArray bytes = file.readAll();
-  DecodedPicture picture = decodeJpeg(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                                static_cast<std::size_t>(bytes.size())));
-  if (picture.isEmpty()) {
-    throw std::runtime_error("the built-in background photograph is empty");
-  }
-  return picture;
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString doorName(const char* prefix, int door) {
@@ -59,7 +49,10 @@ TfAdvent::TfAdvent(DateSource today, int dpi, QWidget* parent)
   // Door hints appear whenever the pointer rests on a label, not only in the active window.
   setAttribute(Qt::WA_AlwaysShowToolTips);
 
-  createControls(loadBuiltInBackground());
+  const QByteArray background = builtInBackgroundBytes();
+  createControls(decodeBuiltInBackground(
+      std::span(reinterpret_cast<const std::uint8_t*>(background.constData()),
+                static_cast<std::size_t>(background.size()))));
   createMenu();
   stackControls();
 

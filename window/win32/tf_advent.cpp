@@ -44,19 +44,6 @@ std::span<const std::uint8_t> resourceBytes(HINSTANCE module, int id) {
   return {static_cast<const std::uint8_t*>(bytes), SizeofResource(module, found)};
 }
 
-// The photograph is part of the window's layout: without it there is no window.
-DecodedPicture loadBuiltInBackground(HINSTANCE module) {
-  const std::span<const std::uint8_t> bytes = resourceBytes(module, FP_RES_BACKGROUND);
-  if (bytes.empty()) {
-    throw std::runtime_error("the built-in background photograph is missing");
-  }
-  DecodedPicture picture = decodeJpeg(bytes);
-  if (picture.isEmpty()) {
-    throw std::runtime_error("the built-in background photograph is empty");
-  }
-  return picture;
-}
-
 int CALLBACK noteFamily(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
   *reinterpret_cast<bool*>(found) = true;
   return 0;
@@ -109,7 +96,7 @@ TfAdvent::TfAdvent(HINSTANCE resources, DateSource today, std::function<void()> 
     : m_resources(resources),
       m_controller(*this, std::move(today)),
       m_destroyed(std::move(destroyed)),
-      m_background(loadBuiltInBackground(resources)) {
+      m_background(decodeBuiltInBackground(resourceBytes(resources, FP_RES_BACKGROUND))) {
   m_circleColours.fill(kYellow);
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   static const bool registered = [instance] {
