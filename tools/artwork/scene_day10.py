@@ -70,7 +70,7 @@ def sugared(name, base, brown):
     up = n.xyz(n.node("ShaderNodeNewGeometry").outputs["Normal"])[2]
     drift = n.noise(220.0, 4.0, co)
     cover = n.math("MULTIPLY", n.math("SUBTRACT", up, 0.45, clamp=True),
-                   n.ramp(drift, [(0.3, (0.0, 0.0, 0.0)), (0.7, (1.4, 1.4, 1.4))]))
+                   n.ramp(drift, [(0.4, (0.0, 0.0, 0.0)), (0.75, (1.3, 1.3, 1.3))]))
     cover = n.math("MINIMUM", cover, 0.85)
     mix = n.node("ShaderNodeMixShader")
     n._set(mix.inputs["Fac"], cover)
@@ -109,7 +109,7 @@ def jam_material():
 
 
 cinnamon_dough = dough("Cinnamon", (0.3, 0.14, 0.06), (0.12, 0.045, 0.018), speckle=0.12)
-butter_dough = sugared("Butter", (0.7, 0.45, 0.2), (0.36, 0.15, 0.04))
+butter_dough = sugared("Butter", (0.66, 0.38, 0.14), (0.32, 0.12, 0.03))
 vanilla_dough = sugared("Vanilla", (0.78, 0.55, 0.27), (0.45, 0.2, 0.06))
 icing = icing_material()
 jam = jam_material()
@@ -240,7 +240,7 @@ speck = gn.math("LESS_THAN", gn.voronoi(500.0, pco), 0.05)
 pool = gn.math("ADD", gn.math("MULTIPLY", radial.outputs["Value"], 5.0),
                gn.math("MULTIPLY", gn.noise(14.0, 4.0, pco, distortion=0.6), 0.5))
 glaze_col = gn.ramp(pool, [(0.2, (0.008, 0.02, 0.013)), (0.75, (0.025, 0.06, 0.04))])
-glaze_col = gn.mix(speck, glaze_col, (0.3, 0.3, 0.22))
+glaze_col = gn.mix(speck, glaze_col, (0.03, 0.02, 0.012))
 rim = gn.math("GREATER_THAN", gn.math("ADD", radial.outputs["Value"],
                                       gn.math("MULTIPLY", gn.noise(60.0, 2.0, pco), 0.006)),
               0.153)
