@@ -43,18 +43,6 @@ THREADS_ARG=()
 # Debian's Python, not whatever python3 comes first on PATH.
 PY=/usr/bin/python3
 
-install_missing() {
-    local missing=()
-    for pkg in blender imagemagick libjpeg-turbo-progs python3; do
-        dpkg -s "$pkg" >/dev/null 2>&1 || missing+=("$pkg")
-    done
-    if ((${#missing[@]})); then
-        local sudo=""
-        [ "$(id -u)" -eq 0 ] || sudo=sudo
-        $sudo apt-get install -y --no-install-recommends "${missing[@]}"
-    fi
-}
-
 # render <scene> <out.png> <samples>
 render() {
     local log="$WORK/$1.log"
@@ -97,7 +85,7 @@ hex16() {
     od -An -v -tx1 -N16 "$1" | tr -s ' \n' '  ' | sed 's/^ //; s/ $//' | tr 'a-f' 'A-F'
 }
 
-install_missing
+bash "$ROOT/tools/install_packages.sh" blender imagemagick libjpeg-turbo-progs python3
 
 chosen() {
     [[ " ${CHOSEN_DAYS[*]} " == *" $1 "* ]]
