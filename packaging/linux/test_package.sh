@@ -5,6 +5,7 @@
 # shows where and how the launcher started it.
 set -uo pipefail
 cd "$(dirname "$0")/../.." || exit 1
+source tools/shell_checks.sh
 build_dir=${1:-build-package}
 arch=$(dpkg --print-architecture)
 deb="$build_dir/flockenpforte_1.0_${arch}.deb"
@@ -21,19 +22,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-passed=0
-failed=0
-check() {
-  local what=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-    echo "ok   $what"
-  else
-    failed=$((failed + 1))
-    echo "FAIL $what"
-  fi
-}
 # Runs a command silently, showing what it said only when it fails.
 quietly() {
   local said
@@ -41,22 +29,9 @@ quietly() {
   printf '%s\n' "$said"
   return 1
 }
-same_lines() {
-  diff -u --label expected --label actual "$1" "$2"
-}
 contains() {
   case $1 in *"$2"*) return 0 ;; esac
   printf 'expected to find: %s\nin: %s\n' "$2" "$1"
-  return 1
-}
-# Fails after the given seconds rather than hang.
-wait_for() {
-  local seconds=$1
-  shift
-  for _ in $(seq $((seconds * 10))); do
-    "$@" && return 0
-    sleep 0.1
-  done
   return 1
 }
 
@@ -289,5 +264,4 @@ rm -f "$scratch/dialog"
 run_launcher "$stand_in/usr/bin/flockenpforte" "$blocked" PATH="$scratch/stubs_zenity:$tools"
 check "without a display no dialog is tried" test ! -e "$scratch/dialog"
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish_checks

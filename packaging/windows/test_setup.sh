@@ -6,6 +6,7 @@
 # Usage: test_setup.sh BUILD_DIR
 set -uo pipefail
 cd "$(dirname "$0")/../.." || exit 1
+source tools/shell_checks.sh
 build=$(realpath "$1")
 version=$(sed -n 's/^project(Flockenpforte VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
 setup="$build/flockenpforte-$version-setup.exe"
@@ -30,32 +31,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-passed=0
-failed=0
-check() {
-  local what=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-    echo "ok   $what"
-  else
-    failed=$((failed + 1))
-    echo "FAIL $what"
-  fi
-}
-same_lines() {
-  diff -u --label expected --label actual "$1" "$2"
-}
-# Fails after the given seconds rather than hang.
-wait_for() {
-  local seconds=$1
-  shift
-  for _ in $(seq $((seconds * 10))); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 # A setup that waits for an answer nobody gives fails the test rather than hang it.
 wine() {
   timeout 300 bash "$wine_run" "$prefix" "$@"
@@ -215,5 +190,4 @@ entry_gone() {
 }
 check "the uninstall entry is gone" entry_gone
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish_checks
