@@ -1,6 +1,6 @@
-"""Day 10: a glazed plate of Christmas biscuits (cinnamon stars under white
-icing, jam rings, vanilla crescents in icing sugar) on a plank table beside a
-linen napkin, lit by soft window light from the left and behind."""
+"""Day 10: a glazed plate heaped with Christmas biscuits (cinnamon stars under
+white icing, jam rings, vanilla crescents in icing sugar) on a plank table
+beside a linen napkin, lit from a window close by on the left."""
 import math
 import os
 import random
@@ -11,17 +11,23 @@ import bpy  # noqa: E402
 import common as c  # noqa: E402
 
 args = c.Args(default_samples=256)
-c.setup(480, 343, args.samples, seed=10, percent=args.percent)
-c.world("interior.exr", strength=0.07, rotation=0.5, tint=(1.0, 0.92, 0.85))
+scene = c.setup(480, 343, args.samples, seed=10, percent=args.percent)
+# The dark glaze shows every stray indirect sample as a golden speck: clamp
+# harder and keep sampling the dark parts longer.
+scene.cycles.sample_clamp_indirect = 2.5
+scene.cycles.adaptive_threshold = 0.005
+c.world("interior.exr", strength=0.025, rotation=0.5, tint=(1.0, 0.92, 0.85))
 c.camera((0.02, -0.36, 0.235), (0.0, 0.035, 0.0), lens=55, fstop=2.8, focus=0.44)
 random.seed(10)
 
 c.plane((0, 0.5, 0), 6.0, c.floorboards("Table", tone=(0.2, 0.11, 0.055), plank=0.16,
                                         length=2.4, roughness=0.4))
-# A window on the left behind the plate, a pale wall bouncing a little
-# light back from the right.
-c.area_light((-0.8, 0.4, 0.32), (0, 0, 0), 0.9, 30, color=(1.0, 0.97, 0.93), size_y=0.6)
-c.area_light((0.6, -0.35, 0.3), (0, 0, 0.02), 0.8, 2.5, color=(1.0, 0.9, 0.8))
+# A window close by on the left, a little behind the plate: near enough
+# that the light falls off visibly across the plate and casts soft shadows
+# to the right; a pale wall bounces only a little back.
+c.area_light((-0.42, 0.12, 0.15), (0.05, 0.0, 0.0), 0.25, 11, color=(1.0, 0.96, 0.9),
+             size_y=0.4)
+c.area_light((0.7, -0.4, 0.35), (0, 0, 0.02), 0.8, 0.4, color=(1.0, 0.9, 0.8))
 
 
 # --- materials ----------------------------------------------------------------
@@ -33,14 +39,19 @@ def dough(name, base, brown, speckle=0.0):
     co = n.coords("Object")
     geo = n.node("ShaderNodeNewGeometry")
     up = n.xyz(geo.outputs["Normal"])[2]
+    # No two came out of the oven alike: some paler, some well baked.
+    baked = n.node("ShaderNodeObjectInfo").outputs["Random"]
+    base = n.mix(baked, tuple(min(1.0, v * 1.12) for v in base),
+                 tuple(v * v / max(base) * 0.85 for v in base))
     mottle = n.noise(90.0, 6.0, co)
-    col = n.ramp(mottle, [(0.3, tuple(v * 0.82 for v in base)),
-                          (0.7, tuple(min(1.0, v * 1.08) for v in base))])
+    col = n.mix(n.math("MULTIPLY_ADD", mottle, 0.4, -0.15, clamp=True), base,
+                tuple(v * 0.6 for v in brown))
     # Browner where the surface turns away from the top, and on ridges.
     rim = n.math("ADD", n.math("SUBTRACT", 1.0, up),
                  n.math("MULTIPLY", n.math("SUBTRACT", geo.outputs["Pointiness"], 0.5), 2.0))
     rim = n.math("ADD", rim, n.math("MULTIPLY", n.noise(40.0, 3.0, co), 0.5))
-    col = n.mix(n.ramp(rim, [(0.45, (0, 0, 0)), (1.05, (1, 1, 1))]), col, brown)
+    rim = n.math("ADD", rim, n.math("MULTIPLY", baked, 0.35))
+    col = n.mix(n.ramp(rim, [(0.3, (0, 0, 0)), (0.95, (1, 1, 1))]), col, brown)
     pores = n.voronoi(420.0, co)
     if speckle:
         # Ground almonds and spice: small dark flecks in the dough.
@@ -53,7 +64,7 @@ def dough(name, base, brown, speckle=0.0):
     return mat
 
 
-def sugared(name, base, brown):
+def sugared(name, base, brown, most=0.85):
     """Dough under icing sugar: white where the sugar settles on top, with
     tiny crystals that catch the light."""
     mat = dough(name, base, brown)
@@ -71,7 +82,7 @@ def sugared(name, base, brown):
     drift = n.noise(220.0, 4.0, co)
     cover = n.math("MULTIPLY", n.math("SUBTRACT", up, 0.45, clamp=True),
                    n.ramp(drift, [(0.4, (0.0, 0.0, 0.0)), (0.75, (1.3, 1.3, 1.3))]))
-    cover = n.math("MINIMUM", cover, 0.85)
+    cover = n.math("MINIMUM", cover, most)
     mix = n.node("ShaderNodeMixShader")
     n._set(mix.inputs["Fac"], cover)
     mat.node_tree.links.new(crumb_bsdf.outputs[0], mix.inputs[1])
@@ -109,8 +120,8 @@ def jam_material():
 
 
 cinnamon_dough = dough("Cinnamon", (0.3, 0.14, 0.06), (0.12, 0.045, 0.018), speckle=0.12)
-butter_dough = sugared("Butter", (0.66, 0.38, 0.14), (0.32, 0.12, 0.03))
-vanilla_dough = sugared("Vanilla", (0.78, 0.55, 0.27), (0.45, 0.2, 0.06))
+butter_dough = sugared("Butter", (0.5, 0.25, 0.07), (0.24, 0.08, 0.02), most=0.3)
+vanilla_dough = sugared("Vanilla", (0.66, 0.4, 0.15), (0.36, 0.14, 0.04), most=0.6)
 icing = icing_material()
 jam = jam_material()
 
@@ -131,6 +142,8 @@ def prism(outline, height, mat, name):
 
 
 def place(obj, location, angle, tilt):
+    # Turned first, then tipped: the tilt stays towards the biscuit it leans on.
+    obj.rotation_mode = "ZXY"
     obj.location = location
     obj.rotation_euler = (tilt[0], tilt[1], angle)
     return obj
@@ -176,8 +189,12 @@ def seed():
     return count[0]
 
 
+# (x, y) tilt of the next biscuit, set when it rests on the edge of another.
+LEAN = [0.0, 0.0]
+
+
 def tilt():
-    return (random.uniform(-0.04, 0.04), random.uniform(-0.04, 0.04))
+    return (LEAN[0] + random.uniform(-0.04, 0.04), LEAN[1] + random.uniform(-0.04, 0.04))
 
 
 def cinnamon_star(x, y, z):
@@ -225,6 +242,8 @@ def crescent(x, y, z):
     for v in obj.data.vertices:
         v.co.z = max(v.co.z * 0.78, -0.0035)
     obj.location = (x, y, z + 0.0036)
+    obj.rotation_mode = "ZXY"
+    obj.rotation_euler = (*tilt(), 0.0)
     c.lumpy(obj, lumps=0.0006, seed=seed())
 
 
@@ -303,15 +322,22 @@ def on_plate():
 
 
 makers = [cinnamon_star, jam_ring, crescent]
-placed = c.scatter_points(16, on_plate, lambda x, y: 0.0265)
+# Heaped by hand: closer than their size, so later ones rest on the edge of
+# one already lying there and tip away from it.
+placed = c.scatter_points(22, on_plate, lambda x, y: 0.0185)
 for i, (x, y, r) in enumerate(placed):
-    makers[i % 3](x, y, 0.0071)
-# A few more leaning on the first layer, as on a plate filled by hand.
-for i, k in enumerate((1, 5, 9)):
-    (x0, y0, _), (x1, y1, _) = placed[k], placed[k + 1]
-    xm, ym = (x0 + x1) / 2, (y0 + y1) / 2
-    if xm * xm + ym * ym < 0.1 ** 2:
-        makers[(i + 2) % 3](xm, ym, 0.0071 + 0.0075)
+    below = [(px - x, py - y) for px, py, _ in placed[:i]
+             if (px - x) ** 2 + (py - y) ** 2 < 0.05 ** 2]
+    z = 0.0071
+    LEAN[:] = [0.0, 0.0]
+    if below:
+        dx, dy = min(below, key=lambda d: d[0] ** 2 + d[1] ** 2)
+        dist = math.hypot(dx, dy)
+        lean = random.uniform(0.1, 0.16)
+        LEAN[:] = [lean * dy / dist, -lean * dx / dist]
+        z += 0.0055
+    random.choice(makers)(x, y, z)
+LEAN[:] = [0.0, 0.0]
 # A few beside the plate, two of them on the napkin.
 for i, (x, y, z) in enumerate([(0.2, -0.07, 0.0), (-0.2, -0.12, 0.004),
                                (-0.25, 0.0, 0.005), (0.17, 0.12, 0.0)]):
