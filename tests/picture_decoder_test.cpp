@@ -386,6 +386,7 @@ TEST(FuzzFindingTest, TinyFilesDeclaringLargePicturesDecodeToTheirSize) {
       {"slow_progressive_16_megapixels.jpg", 65296, 252},
       {"slow_door_picture_16_megapixels.jpg", 247, 65284},
       {"slow_baseline_49_megapixels.jpg", 65272, 752},
+      {"slow_progressive_50_megapixels.jpg", 4096, 12296},
       {"timeout_baseline_67_megapixels.jpg", 1037, 64527},
   };
   for (const auto& f : findings) {
