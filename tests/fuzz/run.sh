@@ -42,14 +42,8 @@ dictionary() {
 }
 
 install_tools() {
-  local missing=()
-  for package in clang libclang-rt-14-dev llvm cmake nasm dpkg-dev; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-      missing+=("$package")
-  done
-  if [ ${#missing[@]} -gt 0 ]; then
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
-  fi
+  # nasm is not needed: the fuzz builds leave libjpeg-turbo's assembly out.
+  bash "$root/tools/install_packages.sh" clang libclang-rt-14-dev llvm cmake dpkg-dev
 }
 
 # libjpeg-turbo as a static library with the given compiler flags, in BUILD/libjpeg-turbo.
