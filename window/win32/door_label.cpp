@@ -73,26 +73,16 @@ LRESULT DoorLabel::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void DoorLabel::paint(HDC dc, const RECT& client) {
-  // Drawn off screen first, so the number never flickers over a freshly painted photograph.
-  const int width = client.right - client.left;
-  const int height = client.bottom - client.top;
-  MemoryDc buffer(dc);
-  Bitmap bitmap(CreateCompatibleBitmap(dc, width, height));
-  {
-    const Selection target(buffer.get(), bitmap.get());
-    // The parent paints its surface (photograph, circles, picture) for WM_PRINTCLIENT.
-    RECT area = client;
-    DrawThemeParentBackground(m_hwnd, buffer.get(), &area);
-    const Selection font(buffer.get(), m_font);
-    SetBkMode(buffer.get(), TRANSPARENT);
-    SetTextColor(buffer.get(),
-                 GetSysColor(IsWindowEnabled(m_hwnd) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-    const std::wstring number = std::to_wstring(m_door);
-    RECT textRect = client;
-    DrawTextW(buffer.get(), number.c_str(), static_cast<int>(number.size()), &textRect,
-              DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
-    BitBlt(dc, client.left, client.top, width, height, buffer.get(), 0, 0, SRCCOPY);
-  }
+  // The parent paints its surface (photograph, circles, picture) for WM_PRINTCLIENT.
+  RECT area = client;
+  DrawThemeParentBackground(m_hwnd, dc, &area);
+  const Selection font(dc, m_font);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(IsWindowEnabled(m_hwnd) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+  const std::wstring number = std::to_wstring(m_door);
+  RECT textRect = client;
+  DrawTextW(dc, number.c_str(), static_cast<int>(number.size()), &textRect,
+            DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 }  // namespace fp::win32

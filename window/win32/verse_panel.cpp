@@ -86,19 +86,14 @@ LRESULT VersePanel::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void VersePanel::paint(HDC dc, const RECT& client) {
-  const int width = client.right - client.left;
-  const int height = client.bottom - client.top;
-  MemoryDc buffer(dc);
-  Bitmap bitmap(CreateCompatibleBitmap(dc, width, height));
-  const Selection target(buffer.get(), bitmap.get());
   const Brush blue(CreateSolidBrush(kPanelBlue));
-  FillRect(buffer.get(), &client, blue.get());
+  FillRect(dc, &client, blue.get());
 
-  const Selection font(buffer.get(), m_font);
-  SetBkMode(buffer.get(), TRANSPARENT);
-  SetTextColor(buffer.get(), kPanelText);
+  const Selection font(dc, m_font);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, kPanelText);
   TEXTMETRICW metrics{};
-  GetTextMetricsW(buffer.get(), &metrics);
+  GetTextMetricsW(dc, &metrics);
   const int margin = MulDiv(kTextMargin, static_cast<int>(GetDpiForWindow(m_hwnd)), 120);
   int top = client.top + margin;
   for (const std::wstring& line : m_lines) {
@@ -110,13 +105,12 @@ void VersePanel::paint(HDC dc, const RECT& client) {
     if (!line.empty()) {
       const UINT format = DT_CENTER | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS;
       RECT measured = lineRect;
-      lineHeight = DrawTextW(buffer.get(), line.c_str(), static_cast<int>(line.size()), &measured,
+      lineHeight = DrawTextW(dc, line.c_str(), static_cast<int>(line.size()), &measured,
                              format | DT_CALCRECT);
-      DrawTextW(buffer.get(), line.c_str(), static_cast<int>(line.size()), &lineRect, format);
+      DrawTextW(dc, line.c_str(), static_cast<int>(line.size()), &lineRect, format);
     }
     top += lineHeight;
   }
-  BitBlt(dc, client.left, client.top, width, height, buffer.get(), 0, 0, SRCCOPY);
 }
 
 }  // namespace fp::win32

@@ -64,8 +64,8 @@ class WindowBase {
 };
 
 // A child control that draws itself in one routine, Derived::paint(HDC, const RECT& client), for
-// WM_PAINT and WM_PRINTCLIENT alike, erases nothing first (the routine covers its whole area) and
-// draws with the font its parent hands it through WM_SETFONT.
+// WM_PAINT and WM_PRINTCLIENT alike, off screen first, erases nothing (the routine covers its whole
+// area) and draws with the font its parent hands it through WM_SETFONT.
 template <class Derived>
 class PaintedControl : public WindowBase<Derived> {
  protected:
@@ -87,12 +87,12 @@ class PaintedControl : public WindowBase<Derived> {
       case WM_PAINT: {
         PaintScope scope(window);
         GetClientRect(window, &client);
-        static_cast<Derived*>(this)->paint(scope.dc(), client);
+        paintOffScreen(scope.dc(), client);
         return 0;
       }
       case WM_PRINTCLIENT:
         GetClientRect(window, &client);
-        static_cast<Derived*>(this)->paint(reinterpret_cast<HDC>(wParam), client);
+        paintOffScreen(reinterpret_cast<HDC>(wParam), client);
         return 0;
       default:
         return std::nullopt;
@@ -100,6 +100,18 @@ class PaintedControl : public WindowBase<Derived> {
   }
 
   HFONT m_font = nullptr;  // the parent's, handed over with WM_SETFONT
+
+ private:
+  // Drawn into a bitmap first and copied in one go, so nothing flickers while it is drawn.
+  void paintOffScreen(HDC dc, const RECT& client) {
+    const int width = client.right - client.left;
+    const int height = client.bottom - client.top;
+    MemoryDc buffer(dc);
+    Bitmap bitmap(CreateCompatibleBitmap(dc, width, height));
+    const Selection target(buffer.get(), bitmap.get());
+    static_cast<Derived*>(this)->paint(buffer.get(), client);
+    BitBlt(dc, client.left, client.top, width, height, buffer.get(), 0, 0, SRCCOPY);
+  }
 };
 
 }  // namespace fp::win32
