@@ -20,11 +20,19 @@ namespace {
 // Limits that keep a hostile or absurd file from taking the machine: every buffer the decoder
 // needs grows with the pixel count, and every scan of a progressive file is one more pass over
 // the picture's blocks.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+// A fuzzer's few hundred bytes can declare a huge picture that then decodes as blank blocks for
+// seconds. The fuzz builds refuse above a megapixel, so each input takes milliseconds and the
+// fuzzer spends its time on new inputs; the refusal is the same branch either way.
+constexpr std::uint64_t kMaxPixels = 1'000'000;
+#else
 constexpr std::uint64_t kMaxPixels = 100'000'000;
+#endif
 constexpr int kMaxScans = 500;
-// Blocks decoded over all scans together, well under a second's work. A 100-megapixel colour
-// picture without subsampling needs 22 million with the usual ten-scan progression.
-constexpr std::uint64_t kMaxScanBlocks = 40'000'000;
+// Blocks decoded over all scans together, well under a second's work: 40 million at the full
+// pixel limit. A 100-megapixel colour picture without subsampling needs 22 million with the usual
+// ten-scan progression.
+constexpr std::uint64_t kMaxScanBlocks = kMaxPixels / 10 * 4;
 // The largest legitimate need below the pixel limit is a progressive four-component picture
 // without subsampling (two bytes per sample and component, about 800 MB); this is only a backstop.
 constexpr long kMaxDecoderMemory = 1024L * 1024 * 1024;
