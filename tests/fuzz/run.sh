@@ -94,11 +94,10 @@ run_one() {
   local corpus="$fast/corpus/$target" crashes="$fast/crashes/$target"
   mkdir -p "$corpus" "$crashes" "$here/corpus/$target"
   echo "== ${target}_fuzzer ($kind) for $seconds s"
-  # A legitimate picture near the pixel limit takes seconds and about 1.5 GB under the sanitizers,
-  # and the timeout counts wall time, which under nice on a busy machine is many times the CPU time
-  # (a 67-megapixel picture: 8 s of CPU, over 25 s of wall time). The limits sit above that, so
-  # only real hangs and leaks are reported.
-  nice -n 19 "$build/tests/fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=120 \
+  # The fuzz builds refuse pictures above a megapixel, so an input takes milliseconds; the timeout
+  # counts wall time, which under nice on a busy machine is many times the CPU time, so it leaves
+  # plenty of room and reports only real hangs.
+  nice -n 19 "$build/tests/fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=25 \
     -rss_limit_mb=2048 -max_len="$(max_len "$target")" -artifact_prefix="$crashes/" \
     -print_final_stats=1 $(dictionary "$target") "$@" "$corpus" "$here/corpus/$target" \
     "$here/seeds/$target"
