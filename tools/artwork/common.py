@@ -111,10 +111,11 @@ def camera(location, target, lens=50.0, fstop=2.0, focus=None):
     return cam
 
 
-def area_light(location, target, size, energy, color=(1, 1, 1), size_y=None):
+def area_light(location, target, size, energy, color=(1, 1, 1), size_y=None, spread_deg=180.0):
     data = bpy.data.lights.new("Area", "AREA")
     data.energy = energy
     data.color = color
+    data.spread = math.radians(spread_deg)
     if size_y is None:
         data.shape = "DISK"
         data.size = size
@@ -136,6 +137,21 @@ def point_light(location, energy, radius=0.01, color=(1.0, 0.6, 0.3)):
     data.shadow_soft_size = radius
     data.color = color
     obj = bpy.data.objects.new("Point", data)
+    bpy.context.collection.objects.link(obj)
+    obj.location = location
+    return obj
+
+
+def spot_light(location, energy, size_deg=90.0, blend=0.5, radius=0.05,
+               color=(1.0, 0.6, 0.3)):
+    """A light shining straight down in a cone, as under a lamp's shade."""
+    data = bpy.data.lights.new("Spot", "SPOT")
+    data.energy = energy
+    data.spot_size = math.radians(size_deg)
+    data.spot_blend = blend
+    data.shadow_soft_size = radius
+    data.color = color
+    obj = bpy.data.objects.new("Spot", data)
     bpy.context.collection.objects.link(obj)
     obj.location = location
     return obj

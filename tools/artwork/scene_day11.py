@@ -31,19 +31,19 @@ coords = wn.nodes.new("ShaderNodeTexCoord")
 sep = wn.nodes.new("ShaderNodeSeparateXYZ")
 ramp = wn.nodes.new("ShaderNodeValToRGB")
 ramp.color_ramp.elements[0].position = 0.0
-ramp.color_ramp.elements[0].color = (0.04, 0.035, 0.04, 1)
-ramp.color_ramp.elements.new(0.15).color = (0.016, 0.018, 0.032, 1)
+ramp.color_ramp.elements[0].color = (0.06, 0.04, 0.03, 1)
+ramp.color_ramp.elements.new(0.12).color = (0.014, 0.015, 0.026, 1)
 ramp.color_ramp.elements[-1].position = 0.5
 ramp.color_ramp.elements[-1].color = (0.004, 0.006, 0.016, 1)
 wn.links.new(coords.outputs["Generated"], sep.inputs["Vector"])
 wn.links.new(sep.outputs["Z"], ramp.inputs["Fac"])
 wn.links.new(ramp.outputs["Color"], sky.inputs["Color"])
-sky.inputs["Strength"].default_value = 1.2
+sky.inputs["Strength"].default_value = 0.4
 
 EYE = (0.4, -9.0, 1.65)
 c.camera(EYE, (1.4, 30.0, 3.2), lens=35, fstop=2.8, focus=16.0)
 moon = bpy.data.lights.new("Moon", "SUN")
-moon.energy = 0.05
+moon.energy = 0.015
 moon.color = (0.6, 0.72, 1.0)
 moon.angle = math.radians(15)
 moon_obj = c.link(bpy.data.objects.new("Moon", moon))
@@ -211,11 +211,31 @@ def window_light():
     col = n.mix(curtain, warm, n.mix(1.0, warm, fabric, "MULTIPLY"))
     glow = n.math("MULTIPLY", n.math("MAXIMUM", room, 0.25),
                   n.mix(curtain, (1.0, 1.0, 1.0), n.mix(1.0, folds, (0.5, 0.5, 0.5), "MULTIPLY")))
-    strength = n.math("MULTIPLY", n.xyz(glow)[0], n.math("MULTIPLY_ADD", rnd, 3.0, 4.0))
+    strength = n.math("MULTIPLY", n.xyz(glow)[0], n.math("MULTIPLY_ADD", rnd, 3.0, 4.5))
+    # Seen directly and in reflections only: a hundred small glowing panes
+    # sampled as lights leave the dark snow speckled at any sample count, so
+    # the light they throw outside comes from window_spill() instead.
+    path = n.node("ShaderNodeLightPath").outputs
+    seen = n.math("MAXIMUM", path["Is Camera Ray"], path["Is Glossy Ray"])
     # A little of the glass's reflection over the light.
     n.set(Base_Color=(0.02, 0.02, 0.02), Roughness=0.05, Specular=0.5, Emission=col,
-          Emission_Strength=strength)
+          Emission_Strength=n.math("MULTIPLY", strength, seen))
+    mat.cycles.emission_sampling = "NONE"
     return mat
+
+
+def window_spill(house, center, normal, size):
+    """The warm light a lit window throws out onto its sill, the wall below
+    and the snow, as a soft panel just outside the glass. Only windows near
+    the camera get one; far away the spill is too small to see."""
+    world = house.location + center
+    if (world - Vector(EYE)).length > 24.0:
+        return
+    n = Vector(normal)
+    # Aimed down and narrowed like light leaving through a deep reveal, so it
+    # falls on the sill and the snow below, not on the houses across the lane.
+    c.area_light(world + n * 0.12, world + n * 1.0 + Vector((0, 0, -1.5)), size[0], 14,
+                 color=(1.0, 0.62, 0.32), size_y=size[1], spread_deg=90)
 
 
 timber = timber_material()
@@ -271,6 +291,8 @@ def window(house, face_pos, normal, along, z, lit, shutters):
     center = Vector(face_pos) + Vector((0, 0, z))
     rot = n.to_track_quat("Z", "Y").to_euler()
     pane = c.plane(center + n * 0.01, 1.0, lit_window if lit else dark_glass, rotation=rot)
+    if lit:
+        window_spill(house, center, normal, (ww, wh))
     pane.scale = (ww, wh, 1)
     pane.parent = house
     # Frame and reveal: boards around the opening standing out from the wall.
@@ -424,7 +446,7 @@ spire.location = (1.8, 46.0, 15.0)
 spire.rotation_euler = (0, 0, math.pi / 4)
 spire.modifiers.remove(spire.modifiers["Smooth"])
 spire.data.materials.append(tiles)
-clock = c.emission("Clock", (1.0, 0.75, 0.45), 0.35)
+clock = c.emission("Clock", (1.0, 0.75, 0.45), 0.12)
 c.cylinder((1.8, 46.0 - 2.56, 12.0), 0.8, 0.04, clock, vertices=32,
            rotation=(math.pi / 2, 0, 0))
 
@@ -512,21 +534,29 @@ snow_slab(None, (SX - 0.05, SY - 0.1, sz0 + 0.27), (0.3, 0.5, 0.035), (0, 0, 0.2
 
 # Street lamps along the lane: a lantern on a post, each lighting its own
 # pool of snow.
-lamp_glass = c.emission("LampGlass", (1.0, 0.7, 0.4), 7.0, sample_as_light=False)
+lamp_glass = c.emission("LampGlass", (1.0, 0.7, 0.4), 12.0, sample_as_light=False)
 post = c.principled("Post", (0.015, 0.015, 0.015), metallic=0.7, roughness=0.45)
 for lx_off, ly in [(3.0, 3.0), (-3.0, 12.5), (3.0, 22.0), (-2.8, 33.0)]:
     lx = lane_x(ly) + lx_off
     c.cylinder((lx, ly, 1.7), 0.06, 3.4, post, vertices=12)
     c.cylinder((lx, ly, 3.45), 0.12, 0.1, post, vertices=12)
     # The glass must not hide the light inside it.
-    part(None, (lx, ly, 3.72), (0.26, 0.26, 0.42), lamp_glass).visible_shadow = False
+    glass = part(None, (lx, ly, 3.72), (0.26, 0.26, 0.42), lamp_glass)
+    glass.visible_shadow = False
+    # Its light on the surroundings is the lights' job below: found by
+    # diffuse rays, the small bright glass would only speckle the snow.
+    glass.visible_diffuse = False
     cap = c.lathe("LampCap", [(0.24, 0.0), (0.02, 0.22)], 4)
     cap.location = (lx, ly, 3.93)
     cap.rotation_euler = (0, 0, math.pi / 4)
     cap.modifiers.remove(cap.modifiers["Smooth"])
     cap.data.materials.append(post)
     snow_slab(None, (lx, ly, 4.06), (0.2, 0.2, 0.09), (0, 0, math.pi / 4), soft=0.04)
-    c.point_light((lx, ly, 3.72), 220, radius=0.12, color=(1.0, 0.62, 0.3))
+    # Most of the light goes down under the cap into a pool on the snow; a
+    # little spreads sideways through the glass onto the nearest walls.
+    c.spot_light((lx, ly, 3.6), 650, size_deg=100, blend=0.8, radius=0.1,
+                 color=(1.0, 0.6, 0.28))
+    c.point_light((lx, ly, 3.72), 40, radius=0.12, color=(1.0, 0.62, 0.3))
 
 # Snow still falling: flakes lit by whatever light is near them.
 flake = c.principled("Flake", (0.9, 0.92, 0.95), roughness=0.8)
