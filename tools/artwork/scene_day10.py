@@ -16,18 +16,22 @@ scene = c.setup(480, 343, args.samples, seed=10, percent=args.percent)
 # harder and keep sampling the dark parts longer.
 scene.cycles.sample_clamp_indirect = 2.5
 scene.cycles.adaptive_threshold = 0.005
-c.world("interior.exr", strength=0.025, rotation=0.5, tint=(1.0, 0.92, 0.85))
+c.world("interior.exr", strength=0.012, rotation=0.5, tint=(1.0, 0.92, 0.85))
 c.camera((0.02, -0.36, 0.235), (0.0, 0.035, 0.0), lens=55, fstop=2.8, focus=0.44)
 random.seed(10)
 
-c.plane((0, 0.5, 0), 6.0, c.floorboards("Table", tone=(0.2, 0.11, 0.055), plank=0.16,
+c.plane((0, 0.5, 0), 6.0, c.floorboards("Table", tone=(0.13, 0.07, 0.035), plank=0.16,
                                         length=2.4, roughness=0.4))
 # A window close by on the left, a little behind the plate: near enough
 # that the light falls off visibly across the plate and casts soft shadows
-# to the right; a pale wall bounces only a little back.
+# to the right, while the table further back stays in the dusk of the room.
 c.area_light((-0.42, 0.12, 0.15), (0.05, 0.0, 0.0), 0.25, 11, color=(1.0, 0.96, 0.9),
              size_y=0.4)
-c.area_light((0.7, -0.4, 0.35), (0, 0, 0.02), 0.8, 0.4, color=(1.0, 0.9, 0.8))
+# The window's upper panes, seen in the glaze: a soft sheen across the back of
+# the plate. Narrowed so it lights little of the table itself.
+c.area_light((0.02, 0.5, 0.42), (0.0, 0.02, 0.0), 0.5, 0.12, color=(0.95, 0.97, 1.0),
+             size_y=0.25, spread_deg=40)
+c.area_light((0.7, -0.4, 0.35), (0, 0, 0.02), 0.8, 0.3, color=(1.0, 0.9, 0.8))
 
 
 # --- materials ----------------------------------------------------------------
@@ -333,9 +337,11 @@ for i, (x, y, r) in enumerate(placed):
     if below:
         dx, dy = min(below, key=lambda d: d[0] ** 2 + d[1] ** 2)
         dist = math.hypot(dx, dy)
-        lean = random.uniform(0.1, 0.16)
+        # Tipped no further than the one below lets it, and sunk into it a
+        # little rather than hovering: the overlap hides under the top one.
+        lean = random.uniform(0.07, 0.11)
         LEAN[:] = [lean * dy / dist, -lean * dx / dist]
-        z += 0.0055
+        z += 0.0038
     random.choice(makers)(x, y, z)
 LEAN[:] = [0.0, 0.0]
 # A few beside the plate, two of them on the napkin.
