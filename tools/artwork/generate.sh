@@ -24,7 +24,7 @@ SAMPLES_BG="${SAMPLES_BG:-256}"
 SAMPLES_DAY="${SAMPLES_DAY:-}"
 # Scenes lit by small flames, full of dim snow or of glossy and translucent
 # detail stay grainy at the usual 160 samples.
-declare -A DAY_SAMPLES=([3]=800 [10]=400 [11]=1024 [18]=320 [24]=400)
+declare -A DAY_SAMPLES=([3]=800 [10]=400 [11]=1024 [18]=320 [24]=800)
 PERCENT="${PERCENT:-100}"
 PICTURE_DAYS=(3 4 10 11 17 18 24)
 read -r -a CHOSEN_DAYS <<<"${DAYS:-${PICTURE_DAYS[*]}}"

@@ -165,19 +165,34 @@ c.bevel(c.box((WX, WALL_Y - 0.04, WZ - WH / 2 - 0.05), (WW + 0.3, 0.14, 0.04), p
 linen_mat, ln = c.material("Curtain")
 cloth = ln.coords("World")
 weave = ln.math("ADD", ln.wave(900.0, cloth, direction="X"), ln.wave(900.0, cloth, direction="Z"))
-ln.set(Base_Color=ln.mix(ln.noise(8.0, 2.0), (0.35, 0.05, 0.04), (0.28, 0.035, 0.03)),
-       Roughness=0.8, Sheen=0.8, Sheen_Tint=0.6, Normal=ln.bump(weave, 0.15, 0.0005))
+slub = ln.noise(40.0, 3.0, ln.mapping(cloth, scale=(1.0, 1.0, 0.08)))
+ln.set(Base_Color=ln.mix(ln.math("MULTIPLY_ADD", slub, 0.8, ln.math("MULTIPLY", ln.noise(8.0, 2.0), 0.4)),
+                         (0.3, 0.04, 0.035), (0.2, 0.025, 0.02)),
+       Roughness=0.85, Sheen=1.0, Sheen_Tint=0.7,
+       Normal=ln.bump(ln.math("ADD", weave, ln.math("MULTIPLY", slub, 0.5)), 0.2, 0.0005))
 
 
-def curtain(x0, width, gathers):
-    cols, rows = 48, 6
+def curtain(x0, width, gathers, seed):
+    """Heavy cloth gathered on the rail: folds of uneven depth and spacing
+    that open out towards the floor, where the hem kicks out a little."""
+    rnd = random.Random(seed)
+    waves = [(gathers * rnd.uniform(0.8, 1.25), rnd.uniform(0, 2 * math.pi),
+              rnd.uniform(0.5, 1.0)) for _ in range(3)]
+    cols, rows = 96, 24
     verts, faces = [], []
     for j in range(rows + 1):
-        z = 0.05 + 2.25 * j / rows
+        v = j / rows
+        z = 0.02 + 2.3 * v
         for i in range(cols + 1):
             u = i / cols
-            fold = 0.045 * math.sin(u * gathers * 2 * math.pi) * (1.0 - 0.3 * j / rows)
-            verts.append((x0 + width * u, WALL_Y - 0.12 + fold, z))
+            # Folds bunched under the rail spread a little lower down.
+            uu = u * (0.85 + 0.15 * v)
+            fold = sum(amp * math.sin(uu * freq * 2 * math.pi + phase + 0.6 * (1 - v))
+                       for freq, phase, amp in waves) / 2.2
+            depth = 0.05 * (0.75 + 0.25 * v)
+            hem = 0.04 * max(0.0, 0.12 - v) / 0.12
+            verts.append((x0 + width * (0.1 + 0.9 * u) + 0.02 * (1 - v) * (u - 0.5),
+                          WALL_Y - 0.12 + fold * depth - hem, z))
     for j in range(rows):
         for i in range(cols):
             a = j * (cols + 1) + i
@@ -188,8 +203,8 @@ def curtain(x0, width, gathers):
     return obj
 
 
-curtain(WX - WW / 2 - 0.42, 0.4, 4.5)
-curtain(WX + WW / 2 + 0.02, 0.4, 4.5)
+curtain(WX - WW / 2 - 0.46, 0.44, 4.5, 1)
+curtain(WX + WW / 2 + 0.02, 0.44, 4.5, 2)
 rail = c.principled("Rail", (0.6, 0.45, 0.25), metallic=1.0, roughness=0.35)
 c.cylinder((WX, WALL_Y - 0.12, 2.38), 0.015, WW + 1.1, rail, rotation=(0, math.pi / 2, 0))
 
@@ -209,10 +224,11 @@ sn.set(Base_Color=(0.85, 0.7, 0.5), Roughness=0.9, Transmission=0.0,
 shade = c.lathe("Shade", [(0.17, 0.9), (0.1, 1.12)], 48, wall=0.003)
 shade.data.materials.append(shade_mat)
 lamp_base.location = shade.location = (LX, LY, 0)
-c.point_light((LX, LY, 1.0), 18, radius=0.04, color=(1.0, 0.62, 0.3))
-# Light from the lamp and a ceiling light off to the left, a cool hint of
-# the window on the right.
-c.area_light((-2.2, -1.5, 2.2), (0, 0, 0.7), 1.5, 110, color=(1.0, 0.78, 0.55))
+c.point_light((LX, LY, 1.0), 30, radius=0.04, color=(1.0, 0.62, 0.3))
+# Light from the lamp and, dimmer, from a ceiling light off to the left, so
+# the wall is brightest round the lamp and falls off to the right; a cool
+# hint of the window on the right.
+c.area_light((-2.2, -1.5, 2.2), (0, 0, 0.7), 1.5, 60, color=(1.0, 0.78, 0.55))
 c.area_light((WX, WALL_Y - 0.3, WZ), (0.3, -1.5, 0.5), 1.0, 12, color=(0.6, 0.7, 1.0),
              size_y=1.3)
 
@@ -225,10 +241,14 @@ x, y, _ = rn.xyz(rn.mapping(co, location=(-0.05, 0.2, 0)))
 edge = rn.math("MINIMUM", rn.math("SUBTRACT", RUG_W / 2, rn.math("ABSOLUTE", x)),
                rn.math("SUBTRACT", RUG_D / 2, rn.math("ABSOLUTE", y)))
 # A small repeating motif over the field, as knotted into a wool rug.
-motif = rn.math("MULTIPLY_ADD", rn.math("MULTIPLY", rn.math("SINE", rn.math("MULTIPLY", x, 38.0)),
-                                        rn.math("SINE", rn.math("MULTIPLY", y, 38.0))), 0.5, 0.5)
-field = rn.ramp(motif, [(0.0, (0.06, 0.06, 0.1)), (0.12, (0.2, 0.035, 0.03)),
-                        (0.75, (0.2, 0.035, 0.03)), (0.85, (0.4, 0.3, 0.18))])
+# Rows of lozenges, each with a darker heart, as knotted into the wool.
+lx_ = rn.math("ABSOLUTE", rn.math("SUBTRACT", rn.math("FRACT", rn.math("MULTIPLY", x, 5.0)), 0.5))
+ly_ = rn.math("ABSOLUTE", rn.math("SUBTRACT", rn.math("FRACT", rn.math("MULTIPLY", y, 3.5)), 0.5))
+motif = rn.math("ADD", lx_, ly_)
+field = rn.ramp(motif, [(0.08, (0.06, 0.06, 0.1)), (0.12, (0.4, 0.3, 0.18)),
+                        (0.2, (0.4, 0.3, 0.18)), (0.24, (0.2, 0.035, 0.03)),
+                        (0.42, (0.2, 0.035, 0.03)), (0.46, (0.06, 0.06, 0.1)),
+                        (0.5, (0.06, 0.06, 0.1)), (0.54, (0.17, 0.03, 0.025))])
 border = rn.ramp(edge, [(0.03, (0.4, 0.3, 0.18)), (0.04, (0.06, 0.06, 0.1)),
                         (0.14, (0.06, 0.06, 0.1)), (0.15, (0.4, 0.3, 0.18)),
                         (0.16, (0.4, 0.3, 0.18)), (0.17, (0, 0, 0))])
@@ -236,6 +256,11 @@ in_field = rn.math("GREATER_THAN", edge, 0.17)
 pattern = rn.mix(in_field, border, field)
 pile = rn.noise(300.0, 2.0, co)
 wear = rn.noise(3.0, 3.0, co)
+# Hand-dyed wool: each batch a shade different, in bands across the rug,
+# and the pile's tufts lighter and darker.
+abrash = rn.noise(1.5, 2.0, rn.mapping(co, scale=(0.2, 4.0, 1.0)))
+pattern = rn.mix(rn.math("MULTIPLY", abrash, 0.5), pattern, (0.0, 0.0, 0.0), "OVERLAY")
+pattern = rn.mix(rn.math("MULTIPLY", pile, 0.35), pattern, (0.0, 0.0, 0.0), "MULTIPLY")
 rn.set(Base_Color=rn.mix(rn.math("MULTIPLY", wear, 0.35), pattern, (0.2, 0.15, 0.1)),
        Roughness=0.95, Sheen=1.0, Sheen_Tint=0.5,
        Normal=rn.bump(pile, 0.6, 0.002))
@@ -264,7 +289,7 @@ def paper(name, ground, ink, pattern):
     crinkle = n.noise(60.0, 4.0, co, distortion=0.4)
     metal = n.math("MULTIPLY", fac, 0.8 if pattern == "stars" else 0.0)
     n.set(Base_Color=col, Roughness=n.math("MULTIPLY_ADD", fac, -0.1, 0.32),
-          Metallic=metal, Specular=0.6, Clearcoat=0.25, Clearcoat_Roughness=0.15,
+          Metallic=metal, Specular=0.5, Clearcoat=0.1, Clearcoat_Roughness=0.25,
           Normal=n.bump(crinkle, 0.12, 0.001))
     return mat
 
