@@ -72,7 +72,8 @@ build_one() {
   build_libjpeg "$build" "$flags"
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DFP_BUILD_FUZZERS=ON -DFP_BUILD_WINDOW=OFF -DFP_BUILD_TESTS=OFF \
-    -DCMAKE_CXX_FLAGS="$flags -DFUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION" -DJPEG_INCLUDE_DIR="$build/libjpeg-turbo/include" \
+    -DCMAKE_CXX_FLAGS="$flags -DFUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION" \
+    -DJPEG_INCLUDE_DIR="$build/libjpeg-turbo/include" \
     -DJPEG_LIBRARY_RELEASE="$build/libjpeg-turbo/build/libjpeg.a" \
     -DJPEG_LIBRARY="$build/libjpeg-turbo/build/libjpeg.a" >/dev/null
   cmake --build "$build" -j "$jobs"
