@@ -29,7 +29,7 @@ c.area_light((-0.42, 0.12, 0.15), (0.05, 0.0, 0.0), 0.25, 11, color=(1.0, 0.96, 
              size_y=0.4)
 # The window's upper panes, seen in the glaze: a soft sheen across the back of
 # the plate. Narrowed so it lights little of the table itself.
-c.area_light((0.02, 0.5, 0.42), (0.0, 0.02, 0.0), 0.5, 0.12, color=(0.95, 0.97, 1.0),
+c.area_light((0.02, 0.5, 0.42), (0.0, 0.02, 0.0), 0.5, 0.06, color=(0.95, 0.97, 1.0),
              size_y=0.25, spread_deg=40)
 c.area_light((0.7, -0.4, 0.35), (0, 0, 0.02), 0.8, 0.3, color=(1.0, 0.9, 0.8))
 
@@ -103,9 +103,14 @@ def icing_material():
     up = n.xyz(n.node("ShaderNodeNewGeometry").outputs["Normal"])[2]
     cracks = n.voronoi(140.0, co, feature="DISTANCE_TO_EDGE")
     crack_lines = n.math("SUBTRACT", 1.0, n.math("LESS_THAN", cracks, 0.04))
-    col = n.mix(n.math("SUBTRACT", 1.0, up), (0.9, 0.88, 0.82), (0.78, 0.66, 0.46))
-    col = n.mix(n.math("MULTIPLY", n.noise(70.0, 4.0, co), 0.25), col, (0.82, 0.76, 0.64))
-    n.set(Base_Color=col, Roughness=0.45, Specular=0.45,
+    col = n.mix(n.math("SUBTRACT", 1.0, up), (0.86, 0.83, 0.76), (0.78, 0.66, 0.46))
+    col = n.mix(n.math("MULTIPLY", n.noise(70.0, 4.0, co), 0.35), col, (0.8, 0.72, 0.58))
+    # The cracks open onto the spiced dough underneath.
+    col = n.mix(n.math("MULTIPLY", n.math("LESS_THAN", cracks, 0.025), 0.6), col,
+                (0.35, 0.2, 0.1))
+    # Dried egg white: satin where it set smooth, dull where it is rough.
+    sheen = n.math("MULTIPLY_ADD", n.noise(45.0, 3.0, co), 0.35, 0.22)
+    n.set(Base_Color=col, Roughness=sheen, Specular=0.5,
           Normal=n.bump(n.math("ADD", crack_lines, n.math("MULTIPLY", n.noise(300.0, 6.0, co),
                                                              0.6)), 0.45, 0.0003))
     return mat
@@ -125,7 +130,7 @@ def jam_material():
 
 cinnamon_dough = dough("Cinnamon", (0.3, 0.14, 0.06), (0.12, 0.045, 0.018), speckle=0.12)
 butter_dough = sugared("Butter", (0.5, 0.25, 0.07), (0.24, 0.08, 0.02), most=0.3)
-vanilla_dough = sugared("Vanilla", (0.66, 0.4, 0.15), (0.36, 0.14, 0.04), most=0.6)
+vanilla_dough = sugared("Vanilla", (0.66, 0.4, 0.15), (0.36, 0.14, 0.04), most=0.8)
 icing = icing_material()
 jam = jam_material()
 
