@@ -329,7 +329,9 @@ def bow_loop(center, angle, side, width, size, mat, tilt):
         out = size * (1 - math.cos(t)) * 0.5
         up = size * 0.45 * math.sin(t) + size * 0.35 * (1 - math.cos(t)) * 0.5
         base = Vector(center) + along * out + Vector((0, 0, up * 0.8 + 0.004))
-        twist = across * (width / 2) + Vector((0, 0, tilt * math.sin(t / 2) * width))
+        # Gathered into the knot at both ends, open to its full width at the far end.
+        half = width / 2 * (0.35 + 0.65 * math.sin(t / 2))
+        twist = across * half + Vector((0, 0, tilt * math.sin(t / 2) * width))
         verts += [tuple(base - twist), tuple(base + twist)]
     for i in range(steps):
         faces.append((2 * i, 2 * i + 1, 2 * i + 3, 2 * i + 2))
@@ -337,6 +339,28 @@ def bow_loop(center, angle, side, width, size, mat, tilt):
     obj.modifiers.new("Thick", "SOLIDIFY").thickness = 0.0012
     sub = obj.modifiers.new("Smooth", "SUBSURF")
     sub.levels = sub.render_levels = 1
+    c.smooth(obj)
+    return obj
+
+
+def bow_tail(center, angle, width, length, mat, lift):
+    """A loose end of the ribbon from the knot, lying across the lid in a
+    gentle wave and cut in a V at its end."""
+    rot = Matrix.Rotation(angle, 3, "Z")
+    along = rot @ Vector((1, 0, 0))
+    across = rot @ Vector((0, 1, 0))
+    verts, faces, steps = [], [], 12
+    for i in range(steps + 1):
+        t = i / steps
+        base = (Vector(center) + along * length * t
+                + across * 0.15 * length * math.sin(t * math.pi * 1.3)
+                + Vector((0, 0, lift * (1 - t) + 0.002)))
+        notch = along * width * 0.6 if i == steps else Vector((0, 0, 0))
+        verts += [tuple(base - across * width / 2), tuple(base + across * width / 2 - notch)]
+    for i in range(steps):
+        faces.append((2 * i, 2 * i + 1, 2 * i + 3, 2 * i + 2))
+    obj = mesh_object("BowTail", verts, faces, mat)
+    obj.modifiers.new("Thick", "SOLIDIFY").thickness = 0.0012
     c.smooth(obj)
     return obj
 
@@ -364,7 +388,9 @@ for i, (x, y, w, d, h, ang) in enumerate(presents):
     top = (x, y, z0 + h + 0.002)
     size = min(w, d) * 0.32
     for side, turn in ((-1, 0.5), (1, 0.5)):
-        bow_loop(top, ang + turn * side, side, band, size, ribbon, 0.3 * side)
+        bow_loop(top, ang + turn * side, side, band * 1.3, size, ribbon, 0.3 * side)
+    for turn in (-1.1, 2.2):
+        bow_tail(top, ang + turn, band * 0.9, size * 1.1, ribbon, band * 0.3)
     c.sphere((x, y, z0 + h + band * 0.35), band * 0.45, ribbon, segments=16, rings=8,
              scale=(1.0, 0.8, 0.7))
 
