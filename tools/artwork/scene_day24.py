@@ -318,12 +318,23 @@ def rounded_box(name, center, size, angle, mat, radius):
     return obj
 
 
+def ribbon_strip(name, edges, mat):
+    """A strip of satin ribbon through (left, right) pairs of edge points,
+    given its thickness."""
+    verts = [tuple(point) for pair in edges for point in pair]
+    faces = [(2 * i, 2 * i + 1, 2 * i + 3, 2 * i + 2) for i in range(len(edges) - 1)]
+    obj = mesh_object(name, verts, faces, mat)
+    obj.modifiers.new("Thick", "SOLIDIFY").thickness = 0.0012
+    c.smooth(obj)
+    return obj
+
+
 def bow_loop(center, angle, side, width, size, mat, tilt):
     """One loop of a bow: a ribbon strip bent into a teardrop."""
     rot = Matrix.Rotation(angle, 3, "Z")
     along = rot @ Vector((side, 0, 0))
     across = rot @ Vector((0, 1, 0))
-    verts, faces, steps = [], [], 24
+    edges, steps = [], 24
     for i in range(steps + 1):
         t = i / steps * 2 * math.pi
         out = size * (1 - math.cos(t)) * 0.5
@@ -332,14 +343,10 @@ def bow_loop(center, angle, side, width, size, mat, tilt):
         # Gathered into the knot at both ends, open to its full width at the far end.
         half = width / 2 * (0.35 + 0.65 * math.sin(t / 2))
         twist = across * half + Vector((0, 0, tilt * math.sin(t / 2) * width))
-        verts += [tuple(base - twist), tuple(base + twist)]
-    for i in range(steps):
-        faces.append((2 * i, 2 * i + 1, 2 * i + 3, 2 * i + 2))
-    obj = mesh_object("Bow", verts, faces, mat)
-    obj.modifiers.new("Thick", "SOLIDIFY").thickness = 0.0012
+        edges.append((base - twist, base + twist))
+    obj = ribbon_strip("Bow", edges, mat)
     sub = obj.modifiers.new("Smooth", "SUBSURF")
     sub.levels = sub.render_levels = 1
-    c.smooth(obj)
     return obj
 
 
@@ -349,20 +356,15 @@ def bow_tail(center, angle, width, length, mat, lift):
     rot = Matrix.Rotation(angle, 3, "Z")
     along = rot @ Vector((1, 0, 0))
     across = rot @ Vector((0, 1, 0))
-    verts, faces, steps = [], [], 12
+    edges, steps = [], 12
     for i in range(steps + 1):
         t = i / steps
         base = (Vector(center) + along * length * t
                 + across * 0.15 * length * math.sin(t * math.pi * 1.3)
                 + Vector((0, 0, lift * (1 - t) + 0.002)))
         notch = along * width * 0.6 if i == steps else Vector((0, 0, 0))
-        verts += [tuple(base - across * width / 2), tuple(base + across * width / 2 - notch)]
-    for i in range(steps):
-        faces.append((2 * i, 2 * i + 1, 2 * i + 3, 2 * i + 2))
-    obj = mesh_object("BowTail", verts, faces, mat)
-    obj.modifiers.new("Thick", "SOLIDIFY").thickness = 0.0012
-    c.smooth(obj)
-    return obj
+        edges.append((base - across * width / 2, base + across * width / 2 - notch))
+    return ribbon_strip("BowTail", edges, mat)
 
 
 papers = [((0.5, 0.02, 0.03), (0.85, 0.8, 0.7), "stripes", (0.85, 0.65, 0.25)),
