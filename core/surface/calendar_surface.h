@@ -1,0 +1,150 @@
+#pragma once
+
+// The calendar's client area as one model, beneath both windows. It is the CalendarView of the
+// calendar controller: it keeps what the controller's routines set (colours, labels, panels) and
+// lists it as a scene to paint. It takes the window's raw input (pointer, buttons, keys, clock
+// ticks) and decides what it means: which element a press lands on, when two presses make a
+// double-click on a label, when a press and release make a click on a panel, and when and where a
+// door hint shows. The window paints, carries out what the surface asks of its SurfaceHost and
+// shows the dialogs.
+//
+// Errors of the controller's handlers pass through unchanged: the window reports them at the end
+// of the event that ran the handler, and the surface stays consistent for the next event.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calendar_controller.h"
+#include "calendar_view.h"
+#include "hint_rules.h"
+#include "picture_decoder.h"
+#include "surface_scene.h"
+#include "window_layout.h"
+
+namespace fp {
+
+// A monotonic clock in milliseconds; tests step it by hand.
+using SurfaceClock = std::function<Millis()>;
+
+// What the surface asks of the window that shows it.
+class SurfaceHost {
+ public:
+  virtual ~SurfaceHost() = default;
+  // Part of the client area changed and is to be painted again.
+  virtual void repaint(Rect area) = 0;
+  // The door hint to show now, or none.
+  virtual void showHint(const std::optional<ShownHint>& hint) = 0;
+  // Call CalendarSurface::tick() once `delay` has passed; none cancels an earlier request.
+  virtual void tickAfter(std::optional<Millis> delay) = 0;
+  // The check mark of "Hints anzeigen".
+  virtual void setHintsChecked(bool checked) = 0;
+  // A modal information box with one OK button, owned by the calendar window.
+  virtual void showInformation(const std::string& caption, const std::string& text) = 0;
+  // Closes the calendar window, which ends the program.
+  virtual void closeWindow() = 0;
+};
+
+enum class MouseButton { Left, Right, Middle };
+
+// A door as a screen reader sees it.
+struct AccessibleDoor {
+  std::string name;         // the door's number
+  std::string description;  // its hint text, whether hints are switched on or not
+  bool enabled = true;
+  bool visible = true;
+  Rect bounds;  // the label's place in client coordinates
+};
+
+class CalendarSurface : public CalendarView {
+ public:
+  // Two presses make a double-click when they land on the same label within the system's
+  // double-click time and within this many pixels of each other, across and down.
+  static constexpr int kDoubleClickDistance = 3;
+
+  CalendarSurface(SurfaceHost& host, DateSource today, SurfaceClock clock, Millis doubleClickTime);
+
+  CalendarController& controller() { return m_controller; }
+  const CalendarController& controller() const { return m_controller; }
+
+  // The layout for the screen the window is on; the whole area is painted again.
+  void setLayout(const WindowLayout& layout, int dpi);
+  const WindowLayout& layout() const { return m_layout; }
+  int dpi() const { return m_dpi; }
+
+  const SurfaceState& state() const { return m_state; }
+  std::vector<SceneElement> scene() const { return buildScene(m_layout, m_state); }
+  const DecodedPicture& picture() const { return m_picture; }
+  const std::vector<std::string>& verseLines() const { return m_state.verseLines; }
+  const std::optional<ShownHint>& hint() const { return m_hints.shown(); }
+
+  // Raw input, in client coordinates; `screen` is the same point on the screen, where hints go.
+  void pointerMoved(Point client, Point screen);
+  void pointerLeft();
+  void buttonPressed(MouseButton button, Point client);
+  void buttonReleased(MouseButton button, Point client);
+  // The window lost the mouse in the middle of a press (a dialog, another program).
+  void pressCancelled();
+  void keyTyped();
+  // The time asked for through SurfaceHost::tickAfter has come.
+  void tick();
+
+  // Screen readers.
+  AccessibleDoor accessibleDoor(int door) const;
+  // Opens door `door` exactly as a double-click on its label would: a hidden or disabled label
+  // takes none, and on another day nothing happens.
+  void openDoor(int door);
+
+  // CalendarView.
+  void setCircleColour(int door, std::uint32_t colour) override;
+  void setLabelState(int door, bool enabled, std::string_view hint) override;
+  void setLabelShowsHint(int door, bool show) override;
+  void setLabelVisible(int door, bool visible) override;
+  void setHintsChecked(bool checked) override;
+  void setBackgroundVisible(bool visible) override;
+  void showVerse(const std::vector<std::string>& lines) override;
+  void hideVerse() override;
+  void showPicture(DecodedPicture picture) override;
+  void hidePicture() override;
+  void showInformation(const std::string& caption, const std::string& text) override;
+  void closeWindow() override;
+
+ private:
+  struct Press {
+    ElementKind kind;
+    int door;
+    Point at;
+    Millis when;
+  };
+  SurfaceState::Label& label(int door) { return m_state.labels[static_cast<std::size_t>(door)]; }
+  const SurfaceState::Label& label(int door) const {
+    return m_state.labels[static_cast<std::size_t>(door)];
+  }
+  std::optional<SceneElement> elementAt(Point client) const;
+  bool completesDoubleClick(const Press& press) const;
+  // Tells the host about the hint and the next tick, after anything that may change them.
+  void publishHint();
+
+  SurfaceHost& m_host;
+  SurfaceClock m_clock;
+  Millis m_doubleClickTime;
+  CalendarController m_controller;
+  HintRules m_hints;
+  std::optional<ShownHint> m_publishedHint;
+
+  WindowLayout m_layout = designedLayout();
+  int m_dpi = kDesignedDpi;
+  SurfaceState m_state;
+  DecodedPicture m_picture;
+
+  // The last left press that may be the first half of a double-click.
+  std::optional<Press> m_firstPress;
+  // The panel a left press went down on, until the button comes up.
+  std::optional<ElementKind> m_pressedPanel;
+};
+
+}  // namespace fp

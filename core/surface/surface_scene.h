@@ -1,0 +1,72 @@
+#pragma once
+
+// What the calendar's client area shows, as data: the elements in the order they are drawn, each
+// with its place and state, and which element a point lies on. Both windows paint this list in
+// one routine and ask it where a press landed; neither keeps stacking or geometry of its own.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "door_rules.h"
+#include "window_layout.h"
+
+namespace fp {
+
+// The state of the client area's controls that the calendar's routines change.
+struct SurfaceState {
+  struct Label {
+    bool enabled = true;
+    bool visible = true;
+    bool showsHint = true;
+    std::string hint;
+  };
+  // Index 1..24 is the door number; index 0 stays unused.
+  std::array<std::uint32_t, kDoorCount + 1> circleColours = filledWith(kYellow);
+  std::array<Label, kDoorCount + 1> labels{};
+  bool backgroundVisible = true;
+  bool verseVisible = false;
+  std::vector<std::string> verseLines;
+  bool pictureVisible = false;
+  Size pictureSize;  // of the picture the panel shows; empty for none
+
+ private:
+  static std::array<std::uint32_t, kDoorCount + 1> filledWith(std::uint32_t colour) {
+    std::array<std::uint32_t, kDoorCount + 1> colours{};
+    colours.fill(colour);
+    return colours;
+  }
+};
+
+enum class ElementKind { Background, Circle, PicturePanel, Label, VersePanel };
+
+struct SceneElement {
+  ElementKind kind = ElementKind::Background;
+  Rect bounds;               // client coordinates; the element is drawn clipped to them
+  int door = 0;              // circles and labels
+  std::uint32_t colour = 0;  // a circle's fill
+  bool enabled = true;       // a label's look: a disabled one shows its number greyed
+  // The picture panel: where the picture's top-left pixel lands. The picture keeps its own size
+  // and is cut at `bounds`.
+  Point pictureOrigin;
+};
+
+// The visible elements in drawing order, lowest first: the photograph, the 24 circles, the picture
+// panel, the labels in their creation order (2, 1, 3, ..., 24), the verse panel on top.
+std::vector<SceneElement> buildScene(const WindowLayout& layout, const SurfaceState& state);
+
+// The designed creation order of the labels: a later one lies above an earlier one.
+inline constexpr std::array<int, kDoorCount> kLabelCreationOrder{
+    2, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+
+// Where a picture of `size` lands in `frame`: centred at its natural size, never scaled.
+Point pictureOriginIn(Rect frame, Size size);
+
+// The topmost visible element under `point`, or nothing over the window's plain background.
+std::optional<SceneElement> elementAt(const std::vector<SceneElement>& scene, Point point);
+
+bool contains(Rect rect, Point point);
+
+}  // namespace fp

@@ -1,0 +1,27 @@
+#pragma once
+
+// How the verse panel breaks its lines. Widths come from the window's own font, so the window
+// hands in a measuring function; where the lines break is decided here, the same in both windows.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "window_layout.h"
+
+namespace fp {
+
+// The width in pixels of a piece of text in the panel's font.
+using TextMeasure = std::function<int(std::string_view)>;
+
+// Each line as it is shown, one entry per row, every row centred by the painter. A line wider than
+// `width` breaks between words; a word wider than `width` by itself breaks between its characters,
+// so nothing is ever cut. An empty line stays one empty row.
+std::vector<std::string> wrapVerseLines(const std::vector<std::string>& lines, int width,
+                                        const TextMeasure& measure);
+
+// The room for text inside the verse panel: its sunken edge and a margin kept clear.
+Rect verseTextArea(const WindowLayout& layout, int dpi);
+
+}  // namespace fp

@@ -1,0 +1,169 @@
+// The client area as data: what lies above what, and which element a point lands on.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "surface_scene.h"
+#include "window_layout.h"
+
+namespace fp::test {
+namespace {
+
+Point centreOf(Rect rect) {
+  return {rect.left + rect.width / 2, rect.top + rect.height / 2};
+}
+
+Rect labelRect(int door) {
+  return designedLayout().labels[static_cast<std::size_t>(door - 1)];
+}
+
+Rect circleRect(int door) {
+  return designedLayout().circles[static_cast<std::size_t>(door - 1)];
+}
+
+// A scene as one line: B background, C circle, P picture, L label, V verse, in drawing order.
+std::string drawingOrder(const std::vector<SceneElement>& scene) {
+  std::string order;
+  for (const SceneElement& element : scene) {
+    order += "BCPLV"[static_cast<int>(element.kind)];
+  }
+  return order;
+}
+
+SurfaceState withPicture() {
+  SurfaceState state;
+  state.backgroundVisible = false;
+  state.pictureVisible = true;
+  state.pictureSize = {480, 343};
+  for (int door : {2, 6, 18, 20, 21, 24}) {
+    state.labels[static_cast<std::size_t>(door)].visible = false;
+  }
+  return state;
+}
+
+SurfaceState withVerse(SurfaceState state = {}) {
+  state.verseVisible = true;
+  state.verseLines = {"Eine Zeile"};
+  return state;
+}
+
+TEST(SurfaceScene, StacksEveryElementInCreationOrder) {
+  const std::string circles(24, 'C');
+  struct Case {
+    const char* name;
+    SurfaceState state;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"at start", {}, "B" + circles + std::string(24, 'L')},
+      {"a picture above the circles, six labels gone", withPicture(),
+       circles + "P" + std::string(18, 'L')},
+      {"the verse above all, also above a picture", withVerse(withPicture()),
+       circles + "P" + std::string(18, 'L') + "V"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(drawingOrder(buildScene(designedLayout(), c.state)), c.expected);
+  }
+}
+
+TEST(SurfaceScene, LabelsLieInTheirCreationOrderLabel2First) {
+  const std::vector<SceneElement> scene = buildScene(designedLayout(), {});
+  std::vector<int> doors;
+  for (const SceneElement& element : scene) {
+    if (element.kind == ElementKind::Label) {
+      doors.push_back(element.door);
+    }
+  }
+  ASSERT_EQ(doors.size(), 24U);
+  EXPECT_EQ(doors.front(), 2);
+  EXPECT_EQ(doors[1], 1);
+  EXPECT_EQ(doors.back(), 24);
+}
+
+TEST(SurfaceScene, APointHitsTheTopmostVisibleElement) {
+  SurfaceState disabled3;
+  disabled3.labels[3].enabled = false;
+  const Rect frame = designedLayout().picturePanel;
+  struct Case {
+    const char* name;
+    SurfaceState state;
+    Point point;
+    std::optional<ElementKind> kind;
+    int door;
+  };
+  const Case cases[] = {
+      {"a label over its circle", {}, centreOf(labelRect(7)), ElementKind::Label, 7},
+      {"a circle's top, above its label",
+       {},
+       {circleRect(7).left + 30, circleRect(7).top + 3},
+       ElementKind::Circle,
+       7},
+      {"the photograph", {}, {5, 600}, ElementKind::Background, 0},
+      {"the window's plain edge outside the photograph", {}, {0, 0}, std::nullopt, 0},
+      {"a disabled label still lies there", disabled3, centreOf(labelRect(3)), ElementKind::Label,
+       3},
+      {"the verse panel over label 20", withVerse(), centreOf(labelRect(20)),
+       ElementKind::VersePanel, 0},
+      {"the verse panel over the top edge of circle 2",
+       withVerse(),
+       {circleRect(2).left + 30, circleRect(2).top + 1},
+       ElementKind::VersePanel,
+       0},
+      {"label 20 once the verse is gone", {}, centreOf(labelRect(20)), ElementKind::Label, 20},
+      {"the picture where label 20 was", withPicture(), centreOf(labelRect(20)),
+       ElementKind::PicturePanel, 0},
+      {"label 11 stays above the picture's edge",
+       withPicture(),
+       {labelRect(11).left + 2, frame.top + frame.height - 2},
+       ElementKind::Label,
+       11},
+      {"the picture's top-left pixel",
+       withPicture(),
+       {frame.left, frame.top},
+       ElementKind::PicturePanel,
+       0},
+      {"just outside the picture's right edge",
+       withPicture(),
+       {frame.left + frame.width, frame.top + 10},
+       std::nullopt,
+       0},
+      {"the verse above the picture", withVerse(withPicture()), centreOf(frame),
+       ElementKind::VersePanel, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<SceneElement> hit =
+        elementAt(buildScene(designedLayout(), c.state), c.point);
+    ASSERT_EQ(hit.has_value(), c.kind.has_value());
+    if (hit) {
+      EXPECT_EQ(hit->kind, *c.kind);
+      EXPECT_EQ(hit->door, c.door);
+    }
+  }
+}
+
+TEST(SurfaceScene, APictureIsCentredAtItsNaturalSize) {
+  const Rect frame{261, 164, 480, 343};
+  struct Case {
+    Size size;
+    Point origin;
+  };
+  const Case cases[] = {
+      {{480, 343}, {261, 164}},  // fills the frame
+      {{100, 43}, {451, 314}},   // smaller: centred, the rest uncovered
+      {{1000, 667}, {1, 2}},     // larger: cut evenly on every side
+      {{0, 0}, {501, 335}},      // an empty picture shows nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.size.width << "x" << c.size.height);
+    EXPECT_EQ(pictureOriginIn(frame, c.size), c.origin);
+  }
+}
+
+}  // namespace
+}  // namespace fp::test
