@@ -44,7 +44,9 @@ bool createFolder(const std::string& path) noexcept;
 bool removeFile(const std::string& path) noexcept;
 
 // Renames `from` to `to` in the same folder, but never over an existing entry: if `to` exists the
-// move fails with Access denied and `from` stays where it is.
+// move fails with Access denied and `from` stays where it is. The move reaches the disk before this
+// returns (on Linux the folder is flushed); if that flush fails, `to` is removed again and the
+// failure is thrown, so a move that fails leaves nothing at `to`.
 void moveWithoutReplacing(const std::string& from, const std::string& to);
 
 #ifndef _WIN32
@@ -84,6 +86,8 @@ class File {
   std::vector<std::uint8_t> readAll();
   // Writes all bytes; a write that does not complete is Disk Full.
   void write(std::span<const std::uint8_t> bytes);
+  // Waits until everything written so far is on the disk; a failure is a failed write.
+  void flushToDisk();
   std::uint64_t size() const;
   std::uint64_t position() const;
   // Closes with an error test; afterwards the object holds no file.

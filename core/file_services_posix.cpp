@@ -128,20 +128,41 @@ bool removeFile(const std::string& path) noexcept {
   return ::unlink(path.c_str()) == 0;
 }
 
-void moveWithoutReplacing(const std::string& from, const std::string& to) {
-#ifdef __linux__
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-    return;
+namespace {
+
+// A new name in a folder is only on the disk once the folder is. Some file systems cannot flush a
+// folder at all (EINVAL); they have nothing to flush. Returns the errno of a failure, or 0.
+int flushFolder(const std::string& path) {
+  const int folder = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) {
+    return errno;
   }
+  const int result = ::fsync(folder) == 0 || errno == EINVAL ? 0 : errno;
+  ::close(folder);
+  return result;
+}
+
+}  // namespace
+
+void moveWithoutReplacing(const std::string& from, const std::string& to) {
+  bool renamed = false;
+#ifdef __linux__
+  renamed = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
   // File systems without this kind of rename say EINVAL; a hard link does the same job there.
-  if (errno != EINVAL && errno != ENOSYS) {
+  if (!renamed && errno != EINVAL && errno != ENOSYS) {
     throw ioErrorFromErrno(errno, to, IoDirection::Writing);
   }
 #endif
-  if (::link(from.c_str(), to.c_str()) != 0) {
+  if (!renamed && ::link(from.c_str(), to.c_str()) != 0) {
     throw ioErrorFromErrno(errno, to, IoDirection::Writing);
   }
-  ::unlink(from.c_str());
+  if (const int error = flushFolder(parentFolder(to))) {
+    ::unlink(to.c_str());
+    throw ioErrorFromErrno(error, to, IoDirection::Writing);
+  }
+  if (!renamed) {
+    ::unlink(from.c_str());
+  }
 }
 
 File File::openForReading(const std::string& path) {
@@ -208,6 +229,15 @@ void File::write(std::span<const std::uint8_t> bytes) {
       throw IoError(io_code::kDiskFull);
     }
     bytes = bytes.subspan(static_cast<std::size_t>(count));
+  }
+}
+
+void File::flushToDisk() {
+  if (!isOpen()) {
+    throw IoError(103);
+  }
+  if (::fsync(m_handle) != 0) {
+    throw ioErrorFromErrno(errno, m_path, IoDirection::Writing);
   }
 }
 

@@ -198,7 +198,8 @@ bool removeFile(const std::string& path) noexcept {
 }
 
 void moveWithoutReplacing(const std::string& from, const std::string& to) {
-  // Without MOVEFILE_REPLACE_EXISTING an existing target is ERROR_ALREADY_EXISTS.
+  // Without MOVEFILE_REPLACE_EXISTING an existing target is ERROR_ALREADY_EXISTS. Write-through
+  // returns only once the move is on the disk.
   const std::wstring target = toWide(to);
   if (!::MoveFileExW(toWide(from).c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
     throw ioErrorFromSystem(errorOfPath(::GetLastError(), target));
@@ -268,6 +269,15 @@ void File::write(std::span<const std::uint8_t> bytes) {
       throw IoError(io_code::kDiskFull, systemText(ERROR_DISK_FULL));
     }
     bytes = bytes.subspan(count);
+  }
+}
+
+void File::flushToDisk() {
+  if (!isOpen()) {
+    throw IoError(103);
+  }
+  if (!::FlushFileBuffers(m_handle)) {
+    throw ioErrorFromSystem(::GetLastError());
   }
 }
 

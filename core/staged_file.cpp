@@ -45,6 +45,9 @@ void StagedFile::flush() {
 void StagedFile::commit() {
   try {
     flush();
+    // The data must be on the disk before the name: a file system may write the move first, and
+    // a power cut in between would leave the target empty, its door opened for good.
+    m_file->flushToDisk();
     m_file->close();
     m_file.reset();
     moveWithoutReplacing(m_temporaryPath, m_targetPath);

@@ -14,7 +14,8 @@ namespace fp {
 // Writes a new content file so that it appears whole or not at all. A content file is the only
 // record of an opened door: a half-written one would keep its door open for good with its content
 // cut off. So the bytes go to a temporary file beside the target, through a buffer that is written
-// out whenever it fills up, and only a complete, closed file is moved to the target's name. If
+// out whenever it fills up, and only a complete, closed file that has reached the disk is moved to
+// the target's name, so that a power cut leaves it whole or absent too. If
 // anything fails, or the object is destroyed before commit(), the temporary file is removed and
 // nothing appears at the target. Failures throw the same IoError that writing the target directly
 // would have thrown (a missing folder is Invalid filename, a full disk is Disk Full).
@@ -26,8 +27,8 @@ class StagedFile {
   ~StagedFile();
 
   void write(std::span<const std::uint8_t> bytes);
-  // Flushes the buffer, closes the file and moves it into place. An existing target is never
-  // replaced: then this fails with Access denied.
+  // Flushes the buffer, waits until the file's data is on the disk, closes the file and moves it
+  // into place. An existing target is never replaced: then this fails with Access denied.
   void commit();
 
   static std::string temporaryPathFor(const std::string& targetPath);

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev            # GoogleTest
   fonts-dejavu-core       # a font for the offscreen window tests
   fonts-comic-neue        # the informal face the verse panel falls back on
+  libfuse3-dev fuse3      # the power-cut test file system (tests/powercut_fs/)
 )
 
 exec bash "$(dirname "$0")/install_packages.sh" "${packages[@]}"
