@@ -70,7 +70,7 @@ TEST_F(WindowRobustness, OpeningEveryDoorTwiceOnItsDayNeverRewritesAFile) {
   // A second season: every door again on its day, twice, from files left by the first.
   for (int door = 1; door <= kDoorCount; ++door) {
     start({static_cast<std::uint16_t>(door), 12});
-    EXPECT_EQ(circle(door)->fillColour(), kLime);
+    EXPECT_EQ(circleColour(door), kLime);
     doubleClick(door);
     doubleClick(door);
     m_window.reset();
@@ -115,17 +115,19 @@ TEST_F(WindowRobustness, BadContentIsShownOrReportedAndTheCalendarGoesOn) {
     if (c.report) {
       ASSERT_TRUE(report.seen);
       EXPECT_EQ(report.text, toQtText(errorReportText(c.report)));
-      EXPECT_FALSE(imPicture()->isVisible());
+      EXPECT_FALSE(shown().pictureVisible);
     } else {
-      EXPECT_TRUE(doorKind(c.door) == DoorKind::Verse ? edMess()->isVisible()
-                                                      : imPicture()->isVisible());
+      EXPECT_TRUE(doorKind(c.door) == DoorKind::Verse ? shown().verseVisible
+                                                      : shown().pictureVisible);
     }
 
     // The calendar is fully usable afterwards.
-    QTest::mouseClick(edMess()->viewport(), Qt::LeftButton);
+    if (shown().verseVisible) {
+      clickAt(verseCentre());
+    }
     doubleClick(1);
-    EXPECT_TRUE(edMess()->isVisible());
-    EXPECT_TRUE(edMess()->lines().contains(QStringLiteral("Danach")));
+    EXPECT_TRUE(shown().verseVisible);
+    EXPECT_TRUE(verseLines().contains(QStringLiteral("Danach")));
     m_window.reset();
   }
 }
@@ -141,7 +143,7 @@ TEST_F(WindowRobustness, AFolderNamedLikeAVerseFileIsReportedNotReplaced) {
   ASSERT_TRUE(report.seen);
   EXPECT_EQ(report.text, toQtText(errorReportText("Access denied")));
   EXPECT_TRUE(fs::is_directory(path("texte/tag5.txt")));
-  EXPECT_EQ(circle(5)->fillColour(), kYellow);
+  EXPECT_EQ(circleColour(5), kYellow);
   EXPECT_EQ(std::distance(fs::directory_iterator(path("texte")), fs::directory_iterator()), 1);
 }
 
@@ -163,14 +165,14 @@ TEST_F(WindowRobustness, AFullDiskLeavesTheDoorYellowUntilThereIsRoom) {
   doubleClick(6);
   ASSERT_TRUE(report.seen);
   EXPECT_EQ(report.text, toQtText(errorReportText("Disk Full")));
-  EXPECT_EQ(circle(6)->fillColour(), kYellow);
+  EXPECT_EQ(circleColour(6), kYellow);
   EXPECT_FALSE(fileExists(path("texte/tag6.txt")));
 
   fs::remove(path("texte/filler"));
   doubleClick(6);
   EXPECT_TRUE(fileExists(path("texte/tag6.txt")));
-  EXPECT_EQ(circle(6)->fillColour(), kLime);
-  EXPECT_TRUE(edMess()->isVisible());
+  EXPECT_EQ(circleColour(6), kLime);
+  EXPECT_TRUE(shown().verseVisible);
 
   m_window.reset();
   ::umount2(path("texte").c_str(), MNT_DETACH);

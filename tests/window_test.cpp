@@ -1,17 +1,20 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QFont>
+#include <QLabel>
 #include <QMenuBar>
-#include <QScrollBar>
-#include <QStyle>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
-#include <QToolTip>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
+#include "calendar_accessible.h"
 #include "calendar_application.h"
 #include "content_paths.h"
 #include "day_headers.h"
@@ -21,6 +24,7 @@
 #include "qt_convert.h"
 #include "startup_cases.h"
 #include "verse_file.h"
+#include "verse_wrap.h"
 #include "window_test_support.h"
 
 // Outside every namespace, as Qt's resource macros require.
@@ -51,6 +55,12 @@ QString reportText(const std::string& message) {
   return toQtText(errorReportText(message));
 }
 
+// The largest difference of one colour channel.
+int colourDistance(QRgb a, QRgb b) {
+  return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                   std::abs(qBlue(a) - qBlue(b))});
+}
+
 CalendarApplication& application() {
   return *static_cast<CalendarApplication*>(qApp);
 }
@@ -76,41 +86,19 @@ TEST_F(WindowTest, StartupCreatesTheFoldersAndShowsNoPanel) {
   start({16, 12});
   EXPECT_TRUE(folderExists(path("texte")));
   EXPECT_TRUE(folderExists(path("bilder")));
-  EXPECT_FALSE(hasCreatedVersePanel());  // it costs start-up time and appears with a verse
-  EXPECT_FALSE(edMess()->isVisible());
-  EXPECT_FALSE(imPicture()->isVisible());
-  EXPECT_TRUE(imBackground()->isVisible());
-  EXPECT_FALSE(imBackground()->pictureSize().isEmpty());
+  EXPECT_FALSE(shown().verseVisible);
+  EXPECT_FALSE(shown().pictureVisible);
+  EXPECT_TRUE(shown().backgroundVisible);
   for (int door = 1; door <= kDoorCount; ++door) {
-    EXPECT_TRUE(label(door)->showsHint()) << "door " << door;  // door 2 too
-    EXPECT_EQ(label(door)->text(), QString::number(door));
+    EXPECT_TRUE(labelShown(door)) << "door " << door;
+    EXPECT_TRUE(shown().labels[static_cast<std::size_t>(door)].showsHint) << "door " << door;
   }
-}
-
-TEST_F(WindowTest, ControlsAreStackedAsDesigned) {
-  start({16, 12});
-  const auto stackingOrder = [this] {
-    QStringList order;
-    for (QObject* child : m_window->centralWidget()->children()) {
-      if (child->isWidgetType()) {
-        order << child->objectName();
-      }
-    }
-    return order;
-  };
-  QStringList expected{QStringLiteral("imBackground")};
-  for (int door = 1; door <= kDoorCount; ++door) {
-    expected << QStringLiteral("shDoor%1").arg(door);
-  }
-  expected << QStringLiteral("imPicture") << QStringLiteral("stDoor2") << QStringLiteral("stDoor1");
-  for (int door = 3; door <= kDoorCount; ++door) {
-    expected << QStringLiteral("stDoor%1").arg(door);
-  }
-  EXPECT_EQ(stackingOrder(), expected);
-  // The verse panel, created with the first verse, covers everything.
-  doubleClick(16);
-  expected << QStringLiteral("edMess");
-  EXPECT_EQ(stackingOrder(), expected);
+  // The photograph is painted from the area's top-left corner, one pixel in.
+  const QImage painted = grabArea();
+  const QImage photograph(QStringLiteral(":/background.jpg"));
+  ASSERT_FALSE(photograph.isNull());
+  const QPoint free(984, 300);  // no circle or label lies here
+  EXPECT_LE(colourDistance(painted.pixel(free + QPoint(1, 1)), photograph.pixel(free)), 8);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -144,31 +132,50 @@ TEST_F(WindowTest, LayoutScalesWithTheScreen) {
        {209, 131, 384, 274},
        26,
        14},
+      {144,
+       {1202, 774},
+       {758, 680, 72, 60},
+       {758, 672, 72, 72},
+       {324, 252, 554, 300},
+       {313, 197, 576, 412},
+       40,
+       20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dpi);
     start({16, 12}, c.dpi);
-    doubleClick(16);  // creates the verse panel
     EXPECT_EQ(m_window->pos(), QPoint(245, 80));
-    EXPECT_EQ(m_window->centralWidget()->size(), c.client);
-    EXPECT_EQ(label(1)->geometry(), c.label1);
-    EXPECT_EQ(circle(1)->geometry(), c.circle1);
-    EXPECT_EQ(edMess()->geometry(), c.verse);
-    EXPECT_EQ(imPicture()->geometry(), c.picture);
-    EXPECT_EQ(label(1)->font().pixelSize(), c.doorFont);
-    EXPECT_TRUE(label(1)->font().bold());
-    EXPECT_EQ(edMess()->font().pixelSize(), c.verseFont);
-    EXPECT_TRUE(edMess()->font().bold());
+    EXPECT_EQ(area()->size(), c.client);
+    EXPECT_EQ(toQRect(layout().labels[0]), c.label1);
+    EXPECT_EQ(toQRect(layout().circles[0]), c.circle1);
+    EXPECT_EQ(toQRect(layout().versePanel), c.verse);
+    EXPECT_EQ(toQRect(layout().picturePanel), c.picture);
+    EXPECT_EQ(area()->doorFont().pixelSize(), c.doorFont);
+    EXPECT_TRUE(area()->doorFont().bold());
+    EXPECT_EQ(area()->verseFont().pixelSize(), c.verseFont);
+    EXPECT_TRUE(area()->verseFont().bold());
+    // Painted where the layout says: the foot of circle 1, below its number, has its colour,
+    // and just outside the circle's box the photograph shows.
+    const QImage painted = grabArea();
+    const QPoint foot(c.circle1.center().x(), c.circle1.bottom() - c.circle1.height() / 8);
+    EXPECT_EQ(painted.pixel(foot), toQColor(circleColour(1)).rgb());
+    EXPECT_NE(painted.pixel(c.circle1.bottomLeft() + QPoint(-2, 2)),
+              toQColor(circleColour(1)).rgb());
+    // A screen reader finds door 1 at the same place.
+    QAccessibleInterface* door1 = QAccessible::queryAccessibleInterface(area())->child(0);
+    EXPECT_EQ(door1->rect(), QRect(area()->mapToGlobal(c.label1.topLeft()), c.label1.size()));
     m_window.reset();
   }
 }
 
 TEST_F(WindowTest, ResizingMovesNoControl) {
   TfAdvent& window = start({16, 12});
-  const QRect before = label(17)->geometry();
+  const QRect circle19 = toQRect(layout().circles[18]);
+  const QPoint foot(circle19.center().x(), circle19.bottom() - 6);
   window.resize(600, 400);
   QTest::qWait(20);
-  EXPECT_EQ(label(17)->geometry(), before);
+  EXPECT_EQ(toQRect(layout().circles[18]), circle19);
+  EXPECT_EQ(grabArea().pixel(foot), toQColor(circleColour(19)).rgb());
   EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
   EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
 }
@@ -181,18 +188,18 @@ TEST_F(WindowTest, TodaysVerseDoorIsWrittenOnceAndShown) {
   doubleClick(5);
   const std::string file = verseFilePath(currentDirectory(), 5);
   ASSERT_TRUE(fileExists(file));
-  EXPECT_EQ(circle(5)->fillColour(), kLime);
-  ASSERT_TRUE(edMess()->isVisible());
-  EXPECT_EQ(edMess()->lines(), toQStringList(readDisplayLines(file)));
+  EXPECT_EQ(circleColour(5), kLime);
+  ASSERT_TRUE(shown().verseVisible);
+  EXPECT_EQ(verseLines(), toQStringList(readDisplayLines(file)));
   // The label keeps what start-up gave it until the next start.
-  EXPECT_TRUE(label(5)->isEnabled());
-  EXPECT_EQ(label(5)->hint().toStdString(), kWaitingHint);
+  EXPECT_TRUE(shown().labels[5].enabled);
+  EXPECT_EQ(shown().labels[5].hint, kWaitingHint);
 
   // The second double-click shows the file as it is now, without writing it again.
   writeBytes(file, "Eigene Zeile\r\n");
   doubleClick(5);
   EXPECT_EQ(readBytes(file), "Eigene Zeile\r\n");
-  EXPECT_EQ(edMess()->lines(), toQStringList(readDisplayLines(file)));
+  EXPECT_EQ(verseLines(), toQStringList(readDisplayLines(file)));
 }
 
 TEST_F(WindowTest, OtherDaysDoorsDoNothing) {
@@ -201,10 +208,10 @@ TEST_F(WindowTest, OtherDaysDoorsDoNothing) {
   doubleClick(4);  // missed: the label is disabled
   EXPECT_FALSE(fileExists(path("texte/tag6.txt")));
   EXPECT_FALSE(fileExists(path("bilder/tag4.jpg")));
-  EXPECT_EQ(circle(6)->fillColour(), kYellow);
-  EXPECT_EQ(circle(4)->fillColour(), kRed);
-  EXPECT_FALSE(edMess()->isVisible());
-  EXPECT_FALSE(imPicture()->isVisible());
+  EXPECT_EQ(circleColour(6), kYellow);
+  EXPECT_EQ(circleColour(4), kRed);
+  EXPECT_FALSE(shown().verseVisible);
+  EXPECT_FALSE(shown().pictureVisible);
 }
 
 TEST_F(WindowTest, VersePanelClickEmptiesAndHidesIt) {
@@ -213,13 +220,13 @@ TEST_F(WindowTest, VersePanelClickEmptiesAndHidesIt) {
   place("texte/tag2.txt", "Kurz\r\n");
   start({1, 12});
   doubleClick(1);
-  ASSERT_TRUE(edMess()->isVisible());
-  QTest::mouseClick(edMess()->viewport(), Qt::LeftButton);
-  EXPECT_FALSE(edMess()->isVisible());
-  EXPECT_TRUE(edMess()->lines().isEmpty());
+  ASSERT_TRUE(shown().verseVisible);
+  clickAt(verseCentre());
+  EXPECT_FALSE(shown().verseVisible);
+  EXPECT_TRUE(verseLines().isEmpty());
   // The next verse starts from an empty panel.
   doubleClick(2);
-  EXPECT_EQ(edMess()->lines(), toQStringList(readDisplayLines(path("texte/tag2.txt"))));
+  EXPECT_EQ(verseLines(), toQStringList(readDisplayLines(path("texte/tag2.txt"))));
 }
 
 TEST_F(WindowTest, PictureHidesBackgroundAndSixLabelsUntilClicked) {
@@ -227,21 +234,34 @@ TEST_F(WindowTest, PictureHidesBackgroundAndSixLabelsUntilClicked) {
   place("bilder/tag3.jpg", fixtureBytes("baseline.jpg"));
   start({5, 12});
   doubleClick(3);
-  ASSERT_TRUE(imPicture()->isVisible());
-  EXPECT_EQ(imPicture()->pictureSize(), QSize(16, 12));
-  EXPECT_FALSE(imBackground()->isVisible());
+  ASSERT_TRUE(shown().pictureVisible);
+  EXPECT_EQ(shown().pictureSize, (Size{16, 12}));
+  EXPECT_FALSE(shown().backgroundVisible);
   for (int door = 1; door <= kDoorCount; ++door) {
     const bool hidden = std::find(std::begin(kPictureLabels), std::end(kPictureLabels), door) !=
                         std::end(kPictureLabels);
-    EXPECT_EQ(label(door)->isVisible(), !hidden) << "label " << door;
-    EXPECT_TRUE(circle(door)->isVisible()) << "circle " << door;
+    EXPECT_EQ(labelShown(door), !hidden) << "label " << door;
   }
-  QTest::mouseClick(imPicture(), Qt::LeftButton, Qt::NoModifier, imPicture()->rect().center());
-  EXPECT_FALSE(imPicture()->isVisible());
-  EXPECT_TRUE(imPicture()->pictureSize().isEmpty());
-  EXPECT_TRUE(imBackground()->isVisible());
+  // The picture at its natural size in the middle of the frame, and the window's own colour
+  // where the photograph was.
+  const QImage painted = grabArea();
+  const DecodedPicture& picture = m_window->surface().picture();
+  const QRect frame = toQRect(layout().picturePanel);
+  const QPoint origin(frame.left() + (frame.width() - 16) / 2,
+                      frame.top() + (frame.height() - 12) / 2);
+  for (const QPoint inPicture : {QPoint(0, 0), QPoint(15, 11), QPoint(8, 6)}) {
+    const std::uint32_t expected =
+        picture.pixels[static_cast<std::size_t>(inPicture.y() * 16 + inPicture.x())];
+    EXPECT_EQ(painted.pixel(origin + inPicture), expected) << inPicture.x() << "," << inPicture.y();
+  }
+  EXPECT_EQ(painted.pixel(origin - QPoint(1, 1)), area()->palette().color(QPalette::Window).rgb());
+
+  clickAt(pictureCentre());
+  EXPECT_FALSE(shown().pictureVisible);
+  EXPECT_EQ(shown().pictureSize, (Size{}));
+  EXPECT_TRUE(shown().backgroundVisible);
   for (int door : kPictureLabels) {
-    EXPECT_TRUE(label(door)->isVisible()) << "label " << door;
+    EXPECT_TRUE(labelShown(door)) << "label " << door;
   }
 }
 
@@ -255,9 +275,9 @@ TEST_F(WindowTest, TodaysPictureDoorIsAssembledAndShown) {
   start({3, 12});
   doubleClick(3);
   EXPECT_TRUE(fileExists(path("bilder/tag3.jpg")));
-  EXPECT_EQ(circle(3)->fillColour(), kLime);
-  EXPECT_TRUE(imPicture()->isVisible());
-  EXPECT_EQ(imPicture()->pictureSize(), QSize(16, 12));
+  EXPECT_EQ(circleColour(3), kLime);
+  EXPECT_TRUE(shown().pictureVisible);
+  EXPECT_EQ(shown().pictureSize, (Size{16, 12}));
 }
 
 TEST_F(WindowTest, BothPanelsCanBeShownAtOnce) {
@@ -268,24 +288,27 @@ TEST_F(WindowTest, BothPanelsCanBeShownAtOnce) {
   start({1, 12});
   doubleClick(11);
   doubleClick(1);
-  EXPECT_TRUE(imPicture()->isVisible());
-  EXPECT_TRUE(edMess()->isVisible());
-  QTest::mouseClick(edMess()->viewport(), Qt::LeftButton);
-  EXPECT_FALSE(edMess()->isVisible());
-  EXPECT_TRUE(imPicture()->isVisible());
+  EXPECT_TRUE(shown().pictureVisible);
+  EXPECT_TRUE(shown().verseVisible);
+  // The verse lies above the picture: a click in the middle closes the verse only.
+  clickAt(verseCentre());
+  EXPECT_FALSE(shown().verseVisible);
+  EXPECT_TRUE(shown().pictureVisible);
 }
 
 TEST_F(WindowTest, ADoubleClickOpensADoorOnlyWhenBothPressesWereOnItsLabel) {
   // 20 December: door 20 would write its verse. Its label lies under both panels.
   struct Case {
     const char* firstPress;
+    int openFirst;    // a door whose panel the first press lands on, or 0
+    QPoint nextToIt;  // where the first press lands, from the label's centre
     bool opens;
   };
   const Case cases[] = {
-      {"picture panel", false},
-      {"verse panel", false},
-      {"background beside the label", false},
-      {"the same label", true},
+      {"picture panel", 3, {0, 0}, false},
+      {"verse panel", 1, {0, 0}, false},
+      {"background beside the label", 0, {-40, 0}, false},
+      {"the same label", 0, {0, 0}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.firstPress);
@@ -296,33 +319,129 @@ TEST_F(WindowTest, ADoubleClickOpensADoorOnlyWhenBothPressesWereOnItsLabel) {
     writeBytes(dir / "texte/tag1.txt", "Vers\r\n");
     writeBytes(dir / "bilder/tag3.jpg", fixtureBytes("baseline.jpg"));
     start({20, 12});
-
-    DoorLabel* target = label(20);
-    const QPoint centre = target->geometry().center();  // in the window's client area
-    QWidget* first = target;
-    if (c.firstPress == std::string("picture panel")) {
-      doubleClick(3);
-      first = imPicture();
-    } else if (c.firstPress == std::string("verse panel")) {
-      doubleClick(1);
-      first = edMess()->viewport();
-    } else if (c.firstPress == std::string("background beside the label")) {
-      first = m_window->centralWidget();
+    if (c.openFirst != 0) {
+      doubleClick(c.openFirst);
+      ASSERT_TRUE(shown().verseVisible || shown().pictureVisible);
     }
-    const QPoint firstAt = c.firstPress == std::string("background beside the label")
-                               ? centre - QPoint(40, 0)
-                               : first->mapFrom(m_window->centralWidget(), centre);
-    ASSERT_TRUE(first->isVisible());
-    QTest::mousePress(first, Qt::LeftButton, Qt::NoModifier, firstAt);
-    QTest::mouseRelease(first, Qt::LeftButton, Qt::NoModifier, firstAt);
-    // The panel closed on the click; the second press reaches the label as a double-click.
-    ASSERT_TRUE(target->isVisible());
-    const QPoint middle = target->rect().center();
-    QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, middle);
-    QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, middle);
+    const QPoint centre = labelCentre(20);
+    const QPoint first = centre + c.nextToIt;
+    QTest::mousePress(area(), Qt::LeftButton, Qt::NoModifier, first);
+    QTest::mouseRelease(area(), Qt::LeftButton, Qt::NoModifier, first);
+    // A panel closed on the click; the second press reaches the label as a double-click.
+    ASSERT_TRUE(labelShown(20));
+    ASSERT_FALSE(shown().verseVisible || shown().pictureVisible);
+    QTest::mouseDClick(area(), Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseRelease(area(), Qt::LeftButton, Qt::NoModifier, centre);
 
     EXPECT_EQ(fileExists(dir / "texte/tag20.txt"), c.opens);
-    EXPECT_EQ(circle(20)->fillColour(), c.opens ? kLime : kYellow);
+    EXPECT_EQ(circleColour(20), c.opens ? kLime : kYellow);
+    m_window.reset();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The verse panel as painted
+
+// Every pixel of `rect` lies between the panel's blue and its white text: red and green alike,
+// blue full. A door's number (black) or circle (lime, yellow, red) breaks that.
+bool onlyVerseColours(const QImage& image, QRect rect, QPoint* offender) {
+  for (int y = rect.top(); y <= rect.bottom(); ++y) {
+    for (int x = rect.left(); x <= rect.right(); ++x) {
+      const QRgb pixel = image.pixel(x, y);
+      if (qBlue(pixel) != 255 || qRed(pixel) != qGreen(pixel)) {
+        *offender = QPoint(x, y);
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// The panel's inside, within its 2-pixel sunken edge.
+QRect panelInside(const WindowLayout& layout) {
+  return toQRect(layout.versePanel).adjusted(2, 2, -2, -2);
+}
+
+TEST_F(WindowTest, NothingBeneathTheVersePanelShowsThroughIt) {
+  struct Case {
+    const char* name;
+    std::vector<int> doors;  // double-clicked in this order
+    bool clickPictureAway;
+  };
+  const Case cases[] = {
+      {"door 20 opened on its day, under the panel", {20}, false},
+      {"a picture clicked away while a verse shows", {3, 1}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ScopedWorkingDirectory here(dir.path());
+    std::filesystem::create_directory(dir / "texte");
+    std::filesystem::create_directory(dir / "bilder");
+    writeBytes(dir / "texte/tag1.txt", "Vers\r\n");
+    writeBytes(dir / "texte/tag21.txt", "Noch ein Vers\r\n");
+    writeBytes(dir / "bilder/tag3.jpg", fixtureBytes("baseline.jpg"));
+    start({20, 12});
+    for (int door : c.doors) {
+      doubleClick(door);
+    }
+    if (c.clickPictureAway) {
+      // Inside the picture's frame, above the verse panel.
+      clickAt(toQRect(layout().picturePanel).topLeft() + QPoint(8, 8));
+      ASSERT_FALSE(shown().pictureVisible);
+    }
+    ASSERT_TRUE(shown().verseVisible);
+    QPoint offender;
+    EXPECT_TRUE(onlyVerseColours(grabArea(), panelInside(layout()), &offender))
+        << "at " << offender.x() << "," << offender.y();
+    m_window.reset();
+  }
+}
+
+TEST_F(WindowTest, AWordWiderThanThePanelWrapsInsideIt) {
+  std::string word;
+  for (int letter = 0; letter < 90; ++letter) {
+    word += static_cast<char>('a' + letter % 26);
+  }
+  for (int dpi : {96, 120, 144}) {
+    SCOPED_TRACE(dpi);
+    TempDir dir;
+    ScopedWorkingDirectory here(dir.path());
+    std::filesystem::create_directory(dir / "texte");
+    writeBytes(dir / "texte/tag1.txt", word + "\r\n");
+    start({1, 12}, dpi);
+    doubleClick(1);
+    ASSERT_TRUE(shown().verseVisible);
+    const QImage painted = grabArea();
+    const QRect inside = panelInside(layout());
+    const QRect text = toQRect(verseTextArea(layout(), dpi));
+
+    // Bands of rows with white in them: one per painted row of text.
+    int bands = 0;
+    bool inBand = false;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+      bool white = false;
+      for (int x = inside.left(); x <= inside.right() && !white; ++x) {
+        white = qRed(painted.pixel(x, y)) > 160;
+      }
+      bands += white && !inBand ? 1 : 0;
+      inBand = white;
+    }
+    EXPECT_GE(bands, 2);
+    // The margins between the edge and the text stay plain blue.
+    QPoint offender;
+    for (const QRect margin :
+         {QRect(QPoint(inside.left(), inside.top()), QPoint(text.left() - 1, inside.bottom())),
+          QRect(QPoint(text.right() + 1, inside.top()), inside.bottomRight())}) {
+      bool blue = true;
+      for (int y = margin.top(); y <= margin.bottom() && blue; ++y) {
+        for (int x = margin.left(); x <= margin.right() && blue; ++x) {
+          blue = painted.pixel(x, y) == qRgb(0, 0, 255);
+          offender = QPoint(x, y);
+        }
+      }
+      EXPECT_TRUE(blue) << "at " << offender.x() << "," << offender.y();
+    }
     m_window.reset();
   }
 }
@@ -336,27 +455,26 @@ TEST_F(WindowTest, VersePanelNeverScrolls) {
   place("texte/tag1.txt", verse);
   start({1, 12});
   doubleClick(1);
-  ASSERT_TRUE(edMess()->isVisible());
-  QScrollBar* bar = edMess()->verticalScrollBar();
-  ASSERT_GT(bar->maximum(), 0);  // more lines than the panel shows
+  ASSERT_TRUE(shown().verseVisible);
+  const QRect panel = toQRect(layout().versePanel);
+  const QImage before = grabArea().copy(panel);
 
-  QWidget* viewport = edMess()->viewport();
-  const QPointF middle = QRectF(viewport->rect()).center();
-  QWheelEvent wheel(middle, viewport->mapToGlobal(middle), QPoint(0, 0), QPoint(0, -360),
+  const QPointF middle = QRectF(panel).center();
+  QWheelEvent wheel(middle, area()->mapToGlobal(middle), QPoint(0, 0), QPoint(0, -360),
                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-  QApplication::sendEvent(viewport, &wheel);
-  EXPECT_EQ(bar->value(), 0) << "wheel";
-
+  QApplication::sendEvent(area(), &wheel);
+  EXPECT_EQ(grabArea().copy(panel), before) << "wheel";
   for (Qt::Key key : {Qt::Key_PageDown, Qt::Key_Down, Qt::Key_End}) {
-    QTest::keyClick(edMess(), key);
-    EXPECT_EQ(bar->value(), 0) << "key " << key;
+    QTest::keyClick(area(), key);
+    EXPECT_EQ(grabArea().copy(panel), before) << "key " << key;
   }
-  // A drag that would select and scroll, and the text layout asking for any other position.
-  QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, middle.toPoint());
-  QTest::mouseMove(viewport, QPoint(middle.toPoint().x(), viewport->height() + 40));
-  QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, middle.toPoint());
-  bar->setValue(bar->maximum());
-  EXPECT_EQ(bar->value(), 0) << "drag";
+  // A drag that would select and scroll a text box; it ends outside the panel, so no click.
+  QTest::mousePress(area(), Qt::LeftButton, Qt::NoModifier, middle.toPoint());
+  QTest::mouseMove(area(), QPoint(middle.toPoint().x(), panel.bottom() + 40));
+  QTest::mouseRelease(area(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(middle.toPoint().x(), panel.bottom() + 40));
+  ASSERT_TRUE(shown().verseVisible);
+  EXPECT_EQ(grabArea().copy(panel), before) << "drag";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -380,8 +498,8 @@ TEST_F(WindowTest, ErrorIsReportedAndTheCalendarGoesOn) {
   EXPECT_EQ(report.defaultButton, QStringLiteral("&OK"));
   EXPECT_EQ(report.escapeButton, QStringLiteral("&OK"));
   EXPECT_TRUE(report.modal);
-  EXPECT_FALSE(imPicture()->isVisible());
-  EXPECT_TRUE(imBackground()->isVisible());
+  EXPECT_FALSE(shown().pictureVisible);
+  EXPECT_TRUE(shown().backgroundVisible);
 
   // Esc answers like OK, and afterwards every door works as before.
   SeenMessageBox again;
@@ -389,9 +507,9 @@ TEST_F(WindowTest, ErrorIsReportedAndTheCalendarGoesOn) {
   doubleClick(3);
   EXPECT_TRUE(again.seen);
   doubleClick(4);
-  EXPECT_TRUE(imPicture()->isVisible());
+  EXPECT_TRUE(shown().pictureVisible);
   doubleClick(5);
-  EXPECT_TRUE(edMess()->isVisible());
+  EXPECT_TRUE(shown().verseVisible);
 }
 
 TEST_F(WindowTest, FailedProductionLeavesTheCircleYellow) {
@@ -402,8 +520,8 @@ TEST_F(WindowTest, FailedProductionLeavesTheCircleYellow) {
   doubleClick(5);
   ASSERT_TRUE(report.seen);
   EXPECT_EQ(report.text, reportText("Invalid filename"));
-  EXPECT_EQ(circle(5)->fillColour(), kYellow);
-  EXPECT_FALSE(edMess()->isVisible());
+  EXPECT_EQ(circleColour(5), kYellow);
+  EXPECT_FALSE(shown().verseVisible);
 }
 
 TEST_F(WindowTest, AbortEndsTheProgramAtOnceWithExitCodeZero) {
@@ -455,71 +573,214 @@ TEST_F(WindowTest, HintSwitchTurnsAllHintsOffAndOnKeepingTheirTexts) {
   hints->trigger();
   EXPECT_FALSE(hints->isChecked());
   for (int door = 1; door <= kDoorCount; ++door) {
-    EXPECT_FALSE(label(door)->showsHint()) << door;
+    EXPECT_FALSE(shown().labels[static_cast<std::size_t>(door)].showsHint) << door;
   }
   EXPECT_EQ(doorStates(), states);
 
   hints->trigger();
   EXPECT_TRUE(hints->isChecked());
   for (int door = 1; door <= kDoorCount; ++door) {
-    EXPECT_TRUE(label(door)->showsHint()) << door;
+    EXPECT_TRUE(shown().labels[static_cast<std::size_t>(door)].showsHint) << door;
   }
 }
 
-// The hint of the label under the pointer, as the application's own tooltip timer shows it.
-QString hintAfterRest(QWidget* widget) {
-  QToolTip::hideText();
-  QTest::qWait(50);
-  QTest::mouseMove(widget, widget->rect().center() + QPoint(1, 0));
-  QTest::mouseMove(widget, widget->rect().center());
-  QTest::qWait(800);
-  return QToolTip::isVisible() ? QToolTip::text() : QString();
-}
+class WindowHintTest : public WindowTest {
+ protected:
+  QString shownHint() const {
+    QLabel* tip = m_window->hintTip();
+    return tip != nullptr && tip->isVisible() ? tip->text() : QString();
+  }
+  // Moves the pointer onto `at` (a small step, as a hand does) and waits `ms` on the real clock.
+  void restAt(QPoint at, int ms) const {
+    QTest::mouseMove(area(), at + QPoint(1, 0));
+    QTest::mouseMove(area(), at);
+    QTest::qWait(ms);
+  }
+  // The hint after resting on `at` from a fresh start: a key first puts any earlier hint away.
+  QString hintAfterRest(QPoint at) const {
+    QTest::keyClick(area(), Qt::Key_Shift);
+    restAt(at, 800);
+    return shownHint();
+  }
+};
 
-TEST_F(WindowTest, HintsShowAfterRestingAlsoOnDisabledLabels) {
-  EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 500);
+TEST_F(WindowHintTest, HintsShowAfterRestingAlsoOnDisabledLabels) {
   start({10, 12});
-  EXPECT_EQ(hintAfterRest(label(12)).toStdString(), kWaitingHint);
-  EXPECT_EQ(hintAfterRest(label(3)).toStdString(),
+  EXPECT_EQ(hintAfterRest(labelCentre(12)).toStdString(), kWaitingHint);
+  EXPECT_EQ(hintAfterRest(labelCentre(3)).toStdString(),
             "Diese Tür kann leider nicht mehr geöffnet werden...");
+  // Not before the rest is over, and not over a circle's rim or the photograph.
+  QTest::keyClick(area(), Qt::Key_Shift);
+  restAt(labelCentre(12), 250);
+  EXPECT_TRUE(shownHint().isEmpty());
+  EXPECT_TRUE(hintAfterRest(toQRect(layout().circles[11]).bottomLeft() + QPoint(30, -2)).isEmpty());
   m_window->findChild<QAction*>(QStringLiteral("mSettingsHints"))->trigger();
-  EXPECT_TRUE(hintAfterRest(label(12)).isEmpty());
-  EXPECT_TRUE(hintAfterRest(label(3)).isEmpty());
+  EXPECT_TRUE(hintAfterRest(labelCentre(12)).isEmpty());
+  EXPECT_TRUE(hintAfterRest(labelCentre(3)).isEmpty());
 }
 
-TEST_F(WindowTest, MovingToAnotherLabelWhileAHintIsUpShowsItsHintAtOnce) {
+TEST_F(WindowHintTest, APressAKeyOrLeavingPutsTheHintAway) {
+  struct Case {
+    const char* name;
+    std::function<void(QWidget* area, QPoint label)> act;
+  };
+  const Case cases[] = {
+      {"press",
+       [](QWidget* area, QPoint label) {
+         QTest::mouseClick(area, Qt::RightButton, Qt::NoModifier, label);
+       }},
+      {"key", [](QWidget* area, QPoint) { QTest::keyClick(area, Qt::Key_A); }},
+      {"leaving",
+       [](QWidget* area, QPoint) {
+         QEvent leave(QEvent::Leave);
+         QApplication::sendEvent(area, &leave);
+       }},
+  };
   start({10, 12});
-  ASSERT_EQ(hintAfterRest(label(3)).toStdString(),
-            "Diese Tür kann leider nicht mehr geöffnet werden...");
-  // Well past the two seconds Qt keeps its tooltips awake by default; the hint is still up.
-  QTest::qWait(2500);
-  ASSERT_TRUE(QToolTip::isVisible());
-  QWidget* next = label(12);
-  QTest::mouseMove(next, next->rect().center() + QPoint(1, 0));
-  QTest::mouseMove(next, next->rect().center());
-  QTest::qWait(150);  // far less than the 500 ms rest
-  ASSERT_TRUE(QToolTip::isVisible());
-  EXPECT_EQ(QToolTip::text().toStdString(), kWaitingHint);
-  QToolTip::hideText();
-}
-
-TEST_F(WindowTest, HintAppearsOnTheGridBelowThePointer) {
-  start({10, 12});
-  const QPoint local(10, 10);
-  // Door 19 lies well inside the offscreen screen, so the tip is not pushed back onto it.
-  const QPoint global = label(19)->mapToGlobal(local);
-  QHelpEvent help(QEvent::ToolTip, local, global);
-  QApplication::sendEvent(label(19), &help);
-  ASSERT_TRUE(QToolTip::isVisible());
-  QWidget* tip = nullptr;
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (widget->inherits("QTipLabel") && widget->isVisible()) {
-      tip = widget;
-    }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(hintAfterRest(labelCentre(12)).toStdString(), kWaitingHint);
+    c.act(area(), labelCentre(12));
+    EXPECT_TRUE(shownHint().isEmpty());
   }
-  ASSERT_NE(tip, nullptr);
-  EXPECT_EQ(tip->pos(), toQPoint(hintPosition(fromQPoint(global))));
-  QToolTip::hideText();
+}
+
+TEST_F(WindowHintTest, MovingToAnotherLabelWhileAHintIsUpShowsItsHintAtOnce) {
+  start({10, 12});
+  ASSERT_EQ(hintAfterRest(labelCentre(3)).toStdString(),
+            "Diese Tür kann leider nicht mehr geöffnet werden...");
+  // Well past the two seconds Qt keeps its own tooltips awake; the hint is still up.
+  QTest::qWait(2500);
+  ASSERT_FALSE(shownHint().isEmpty());
+  restAt(labelCentre(12), 150);  // far less than the 500 ms rest
+  EXPECT_EQ(shownHint().toStdString(), kWaitingHint);
+}
+
+TEST_F(WindowHintTest, HintAppearsOnTheGridBelowThePointerAndStaysOnTheScreen) {
+  start({10, 12});
+  const QRect screen = m_window->screen()->availableGeometry();
+  // Door 19 lies well inside the screen; door 16's hint would cross its right edge.
+  const QPoint at19 = toQRect(layout().labels[18]).topLeft() + QPoint(10, 10);
+  ASSERT_FALSE(hintAfterRest(at19).isEmpty());
+  EXPECT_EQ(m_window->hintTip()->pos(),
+            toQPoint(hintPosition(fromQPoint(area()->mapToGlobal(at19)))));
+
+  const QPoint at16 = labelCentre(16);
+  ASSERT_GT(hintPosition(fromQPoint(area()->mapToGlobal(at16))).x, screen.right() - 100)
+      << "the test needs door 16 near the screen's right edge";
+  ASSERT_FALSE(hintAfterRest(at16).isEmpty());
+  const QRect tip = m_window->hintTip()->frameGeometry();
+  EXPECT_TRUE(screen.contains(tip))
+      << "hint at " << tip.x() << "," << tip.y() << " size " << tip.width() << "x" << tip.height();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Screen readers
+
+struct AccessibleDoorRow {
+  QString name;
+  QString description;
+  bool disabled;
+  bool invisible;
+};
+
+AccessibleDoorRow doorRow(QAccessibleInterface* door) {
+  return {door->text(QAccessible::Name), door->text(QAccessible::Description),
+          door->state().disabled != 0, door->state().invisible != 0};
+}
+
+void pressDoor(QAccessibleInterface* area, int door) {
+  QAccessibleActionInterface* action = area->child(door - 1)->actionInterface();
+  ASSERT_NE(action, nullptr);
+  ASSERT_TRUE(action->actionNames().contains(QAccessibleActionInterface::pressAction()));
+  action->doAction(QAccessibleActionInterface::pressAction());
+}
+
+TEST_F(WindowTest, ScreenReadersSeeTheDoorsWithTheirStatesAndHints) {
+  std::filesystem::create_directory(path("bilder"));
+  place("bilder/tag3.jpg", fixtureBytes("baseline.jpg"));
+  start({10, 12});
+  QAccessibleInterface* calendar = QAccessible::queryAccessibleInterface(area());
+  ASSERT_NE(calendar, nullptr);
+  ASSERT_EQ(calendar->childCount(), kDoorCount + 2);
+  for (int door = 1; door <= kDoorCount; ++door) {
+    SCOPED_TRACE(door);
+    QAccessibleInterface* child = calendar->child(door - 1);
+    EXPECT_EQ(child->parent(), calendar);
+    EXPECT_EQ(calendar->indexOfChild(child), door - 1);
+    EXPECT_EQ(child->role(), QAccessible::Button);
+    const AccessibleDoorRow row = doorRow(child);
+    EXPECT_EQ(row.name, QString::number(door));
+    const std::string hint = door == 3   ? kOpenedHint
+                             : door < 10 ? "Diese Tür kann leider nicht mehr geöffnet werden..."
+                                         : kWaitingHint;
+    EXPECT_EQ(row.description.toStdString(), hint);
+    EXPECT_EQ(row.disabled, door < 10 && door != 3);
+    EXPECT_FALSE(row.invisible);
+  }
+  QAccessibleInterface* verse = calendar->child(kVersePanelChild);
+  QAccessibleInterface* picture = calendar->child(kPicturePanelChild);
+  EXPECT_TRUE(verse->state().invisible);
+  EXPECT_TRUE(verse->state().readOnly);
+  EXPECT_TRUE(picture->state().invisible);
+
+  // The hint switch silences the tooltips, not the descriptions.
+  m_window->findChild<QAction*>(QStringLiteral("mSettingsHints"))->trigger();
+  EXPECT_EQ(doorRow(calendar->child(11)).description.toStdString(), kWaitingHint);
+
+  // The picture hides six doors from the reader as from the eye.
+  pressDoor(calendar, 3);
+  ASSERT_TRUE(shown().pictureVisible);
+  EXPECT_FALSE(picture->state().invisible);
+  for (int door : kPictureLabels) {
+    EXPECT_TRUE(doorRow(calendar->child(door - 1)).invisible) << door;
+  }
+  // What lies under a point, as the surface stacks it.
+  const auto childAt = [&](QPoint inArea) {
+    const QPoint global = area()->mapToGlobal(inArea);
+    return calendar->childAt(global.x(), global.y());
+  };
+  EXPECT_EQ(childAt(labelCentre(20)), picture);
+  EXPECT_EQ(childAt(labelCentre(11)), calendar->child(10));
+}
+
+TEST_F(WindowTest, TheReadersPressActionOpensADoorExactlyAsADoubleClick) {
+  struct Case {
+    const char* name;
+    int door;
+    bool hiddenByAPicture;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"today's door", 20, false, true},
+      {"today's door while a picture hides its label", 20, true, false},
+      {"tomorrow's door", 21, false, false},
+      {"a missed door", 19, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ScopedWorkingDirectory here(dir.path());
+    std::filesystem::create_directory(dir / "bilder");
+    writeBytes(dir / "bilder/tag3.jpg", fixtureBytes("baseline.jpg"));
+    start({20, 12});
+    QAccessibleInterface* calendar = QAccessible::queryAccessibleInterface(area());
+    if (c.hiddenByAPicture) {
+      pressDoor(calendar, 3);
+      ASSERT_TRUE(shown().pictureVisible);
+    }
+    pressDoor(calendar, c.door);
+    const bool opened = fileExists(dir / ("texte/tag" + std::to_string(c.door) + ".txt"));
+    EXPECT_EQ(opened, c.opens);
+    EXPECT_EQ(circleColour(c.door) == kLime, c.opens);
+    QAccessibleInterface* verse = calendar->child(kVersePanelChild);
+    EXPECT_EQ(verse->state().invisible == 0, c.opens);
+    if (c.opens) {
+      EXPECT_EQ(verse->text(QAccessible::Value), verseLines().join(QLatin1Char('\n')));
+      EXPECT_TRUE(verse->text(QAccessible::Value).contains(QLatin1Char('\n')));
+    }
+    m_window.reset();
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -573,7 +834,7 @@ TEST_F(WindowTest, LeavingClosesTheWindowWhileAVerseIsShown) {
   place("texte/tag16.txt", "Vers\r\n");
   start({16, 12});
   doubleClick(16);
-  ASSERT_TRUE(edMess()->isVisible());
+  ASSERT_TRUE(shown().verseVisible);
   m_window->findChild<QAction*>(QStringLiteral("mFileExit"))->trigger();
   EXPECT_FALSE(m_window->isVisible());
 }

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "door_rules.h"
+#include "qt_convert.h"
 
 namespace fp::test {
 
@@ -51,7 +52,6 @@ WindowTest::WindowTest() = default;
 
 WindowTest::~WindowTest() {
   m_window.reset();
-  m_absentVersePanel.reset();
 }
 
 TfAdvent& WindowTest::start(CapturedDate date, int dpi) {
@@ -61,48 +61,47 @@ TfAdvent& WindowTest::start(CapturedDate date, int dpi) {
   return *m_window;
 }
 
-DoorLabel* WindowTest::label(int door) const {
-  return m_window->findChild<DoorLabel*>(QStringLiteral("stDoor%1").arg(door));
+std::uint32_t WindowTest::circleColour(int door) const {
+  return shown().circleColours[static_cast<std::size_t>(door)];
 }
 
-DoorCircle* WindowTest::circle(int door) const {
-  return m_window->findChild<DoorCircle*>(QStringLiteral("shDoor%1").arg(door));
+bool WindowTest::labelShown(int door) const {
+  return shown().labels[static_cast<std::size_t>(door)].visible;
 }
 
-VersePanel* WindowTest::edMess() const {
-  if (hasCreatedVersePanel()) {
-    return m_window->findChild<VersePanel*>(QStringLiteral("edMess"));
+QStringList WindowTest::verseLines() const {
+  QStringList lines;
+  for (const std::string& line : shown().verseLines) {
+    lines << toQString(line);
   }
-  if (!m_absentVersePanel) {
-    m_absentVersePanel = std::make_unique<VersePanel>(nullptr);
-  }
-  return m_absentVersePanel.get();
+  return lines;
 }
 
-bool WindowTest::hasCreatedVersePanel() const {
-  return m_window->findChild<VersePanel*>(QStringLiteral("edMess")) != nullptr;
+QPoint WindowTest::labelCentre(int door) const {
+  return toQRect(layout().labels[static_cast<std::size_t>(door - 1)]).center();
 }
 
-PictureView* WindowTest::imPicture() const {
-  return m_window->findChild<PictureView*>(QStringLiteral("imPicture"));
+QPoint WindowTest::verseCentre() const {
+  return toQRect(layout().versePanel).center();
 }
 
-PictureView* WindowTest::imBackground() const {
-  return m_window->findChild<PictureView*>(QStringLiteral("imBackground"));
+QPoint WindowTest::pictureCentre() const {
+  return toQRect(layout().picturePanel).center();
 }
 
 std::string WindowTest::doorStates() const {
   std::string states;
   for (int door = 1; door <= kDoorCount; ++door) {
-    const std::uint32_t colour = circle(door)->fillColour();
+    const std::uint32_t colour = circleColour(door);
     const Presentation presentation = colour == kLime     ? Presentation::Opened
                                       : colour == kYellow ? Presentation::Waiting
                                                           : Presentation::Missed;
     char letter = colour == kLime ? 'L' : colour == kYellow ? 'Y' : colour == kRed ? 'R' : '?';
-    if (!label(door)->isEnabled()) {
+    const SurfaceState::Label& label = shown().labels[static_cast<std::size_t>(door)];
+    if (!label.enabled) {
       letter = static_cast<char>(letter - 'A' + 'a');
     }
-    if (label(door)->hint().toStdString() != lookOf(presentation).hint) {
+    if (label.hint != lookOf(presentation).hint) {
       letter = '?';
     }
     states += letter;
@@ -110,16 +109,21 @@ std::string WindowTest::doorStates() const {
   return states;
 }
 
-void WindowTest::doubleClick(int door) const {
-  DoorLabel* target = label(door);
-  const QPoint middle = target->rect().center();
-  // What the window system sends for two quick clicks: a press and a release, then the second
-  // press as a double-click and its release. The final release also clears QTest's own record of
-  // a held button, which would otherwise suppress hints on later pointer moves.
-  QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, middle);
-  QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, middle);
-  QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, middle);
-  QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, middle);
+void WindowTest::doubleClickAt(QPoint at) const {
+  // The final release also clears QTest's own record of a held button, which would otherwise
+  // mark later pointer moves as drags.
+  QTest::mousePress(area(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseRelease(area(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseDClick(area(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseRelease(area(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void WindowTest::clickAt(QPoint at) const {
+  QTest::mouseClick(area(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+QImage WindowTest::grabArea() const {
+  return area()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 void WindowTest::place(const std::string& relative, const std::string& bytes) const {

@@ -3,7 +3,9 @@
 // What the window tests share: a calendar window in a fresh working directory with a date of the
 // test's choosing, and a way to answer the modal message boxes it opens.
 
+#include <QImage>
 #include <QMessageBox>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -13,12 +15,9 @@
 
 #include <gtest/gtest.h>
 
-#include "door_circle.h"
-#include "door_label.h"
-#include "picture_view.h"
+#include "calendar_area.h"
 #include "temp_dir.h"
 #include "tf_advent.h"
-#include "verse_panel.h"
 
 namespace fp::test {
 
@@ -48,29 +47,35 @@ class WindowTest : public ::testing::Test {
   // Builds and shows the calendar as it starts on `date`.
   TfAdvent& start(CapturedDate date, int dpi = kDesignedDpi);
 
-  DoorLabel* label(int door) const;
-  DoorCircle* circle(int door) const;
-  // The window creates its verse panel when it first shows a verse. Until then a hidden, empty
-  // panel of the test's own stands in, so that looking at it finds what the user sees: none.
-  VersePanel* edMess() const;
-  bool hasCreatedVersePanel() const;
-  PictureView* imPicture() const;
-  PictureView* imBackground() const;
+  CalendarArea* area() const { return m_window->calendarArea(); }
+  const SurfaceState& shown() const { return m_window->surface().state(); }
+  const WindowLayout& layout() const { return m_window->surface().layout(); }
+  std::uint32_t circleColour(int door) const;
+  bool labelShown(int door) const;
+  QStringList verseLines() const;
+  // The middle of a door's label, of the verse panel and of the picture panel, in the area.
+  QPoint labelCentre(int door) const;
+  QPoint verseCentre() const;
+  QPoint pictureCentre() const;
 
   // One letter per door, door 1 first: L lime, Y yellow, R red; lower case for a disabled label,
   // '?' where the hint does not belong to the colour.
   std::string doorStates() const;
 
-  void doubleClick(int door) const;
+  // Two quick clicks as the window system sends them: press, release, the second press as a
+  // double-click, release.
+  void doubleClickAt(QPoint at) const;
+  void doubleClick(int door) const { doubleClickAt(labelCentre(door)); }
+  void clickAt(QPoint at) const;
+  // The area as it is painted now.
+  QImage grabArea() const;
+
   void place(const std::string& relative, const std::string& bytes) const;
   std::string path(const std::string& relative) const { return m_dir / relative; }
 
   TempDir m_dir;
   ScopedWorkingDirectory m_workingDirectory{m_dir.path()};
   std::unique_ptr<TfAdvent> m_window;
-
- private:
-  mutable std::unique_ptr<VersePanel> m_absentVersePanel;
 };
 
 }  // namespace fp::test

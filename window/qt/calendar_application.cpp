@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QIcon>
-#include <QProxyStyle>
 #include <QScreen>
 
 #include <cstdio>
@@ -20,22 +19,6 @@ namespace fp {
 
 namespace {
 
-// Hints wake up after the calendar's own delay rather than the style's, and stay awake (the next
-// label's hint shows at once) for as long as any hint may still be up, not Qt's two seconds.
-class CalendarStyle : public QProxyStyle {
- public:
-  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                QStyleHintReturn* returnData) const override {
-    if (hint == QStyle::SH_ToolTip_WakeUpDelay) {
-      return kHintDelayMs;
-    }
-    if (hint == QStyle::SH_ToolTip_FallAsleepDelay) {
-      return longestDoorHintDurationMs();
-    }
-    return QProxyStyle::styleHint(hint, option, widget, returnData);
-  }
-};
-
 QIcon programIcon() {
   QIcon icon;
   for (int size : {16, 20, 24, 32, 40, 48, 256}) {
@@ -52,7 +35,6 @@ QIcon programIcon() {
 CalendarApplication::CalendarApplication(int& argc, char** argv)
     : QApplication(argc, argv),
       m_title(applicationTitle(QDir::toNativeSeparators(applicationFilePath()).toStdString())) {
-  setStyle(new CalendarStyle);
   setWindowIcon(programIcon());
 }
 

@@ -1,21 +1,25 @@
 #include "tf_advent.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleHints>
+#include <QToolTip>
 
+#include <chrono>
 #include <span>
 
-#include "dialog_texts.h"
-#include "door_circle.h"
-#include "door_label.h"
+#include "calendar_accessible.h"
+#include "calendar_area.h"
 #include "handler_call.h"
 #include "message_boxes.h"
 #include "picture_decoder.h"
-#include "picture_view.h"
 #include "qt_convert.h"
-#include "verse_panel.h"
 
 namespace fp {
 
@@ -31,14 +35,33 @@ QByteArray builtInBackgroundBytes() {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QString doorName(const char* prefix, int door) {
-  return QString::fromLatin1(prefix) + QString::number(door);
+Millis steadyNow() {
+  return std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
+// A plain tooltip window that sits exactly where it is put.
+QLabel* createHintTip() {
+  auto* tip = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
+  tip->setObjectName(QStringLiteral("hint"));
+  tip->setAttribute(Qt::WA_ShowWithoutActivating);
+  tip->setAttribute(Qt::WA_TransparentForMouseEvents);
+  tip->setPalette(QToolTip::palette());
+  tip->setFont(QToolTip::font());
+  tip->setForegroundRole(QPalette::ToolTipText);
+  tip->setBackgroundRole(QPalette::ToolTipBase);
+  tip->setAutoFillBackground(true);
+  tip->setFrameStyle(QFrame::Box | QFrame::Plain);
+  tip->setMargin(1 + tip->style()->pixelMetric(QStyle::PM_ToolTipLabelFrameWidth, nullptr, tip));
+  tip->setTextFormat(Qt::PlainText);
+  return tip;
 }
 
 }  // namespace
 
 TfAdvent::TfAdvent(DateSource today, int dpi, QWidget* parent)
-    : QMainWindow(parent), m_controller(*this, std::move(today)) {
+    : QMainWindow(parent),
+      m_surface(*this, std::move(today), steadyNow,
+                Millis(QGuiApplication::styleHints()->mouseDoubleClickInterval())) {
   setObjectName(QStringLiteral("fAdvent"));
   const WindowLayout designed = designedLayout();
   setWindowTitle(toQString(designed.caption));
@@ -46,67 +69,37 @@ TfAdvent::TfAdvent(DateSource today, int dpi, QWidget* parent)
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
-  // Door hints appear whenever the pointer rests on a label, not only in the active window.
-  setAttribute(Qt::WA_AlwaysShowToolTips);
 
+  installCalendarAccessibility();
   const QByteArray background = builtInBackgroundBytes();
-  createControls(decodeBuiltInBackground(
-      std::span(reinterpret_cast<const std::uint8_t*>(background.constData()),
-                static_cast<std::size_t>(background.size()))));
+  // Without a layout manager the area keeps its places when the window is resized.
+  m_area = new CalendarArea(m_surface,
+                            decodeBuiltInBackground(std::span(
+                                reinterpret_cast<const std::uint8_t*>(background.constData()),
+                                static_cast<std::size_t>(background.size()))),
+                            this);
+  m_area->setObjectName(QStringLiteral("client"));
+  setCentralWidget(m_area);
   createMenu();
-  stackControls();
 
-  m_controller.FormCreate();
+  m_tickTimer.setSingleShot(true);
+  m_tickTimer.setTimerType(Qt::PreciseTimer);
+  connect(&m_tickTimer, &QTimer::timeout, this, [this] { m_surface.tick(); });
+
+  m_surface.controller().FormCreate();
   applyLayout(scaledLayout(dpi));
+  m_surface.setLayout(scaledLayout(dpi), dpi);
+  m_area->setFocus();
   fAdvent = this;
 }
 
 TfAdvent::~TfAdvent() {
+  // The area and the tip go before the surface they show.
+  delete m_area;
+  delete m_hintTip;
   if (fAdvent == this) {
     fAdvent = nullptr;
   }
-}
-
-void TfAdvent::createControls(DecodedPicture&& background) {
-  // Without a layout manager the controls keep their places when the window is resized.
-  m_client = new QWidget(this);
-  m_client->setObjectName(QStringLiteral("client"));
-  setCentralWidget(m_client);
-
-  const auto createLabel = [this](int door) {
-    auto* label = new DoorLabel(door, m_client);
-    label->setObjectName(doorName("stDoor", door));
-    // The layout switches hints on for every label but the second; FormCreate evens that out.
-    label->setShowHint(door != 2);
-    connect(label, &DoorLabel::doubleClicked, this,
-            [this](int door) { callHandler([this, door] { m_controller.stDoorDblClick(door); }); });
-    m_labels[static_cast<std::size_t>(door)] = label;
-  };
-  const auto createCircle = [this](int door) {
-    auto* circle = new DoorCircle(m_client);
-    circle->setObjectName(doorName("shDoor", door));
-    m_circles[static_cast<std::size_t>(door)] = circle;
-  };
-
-  // The designed creation order.
-  createLabel(2);
-  imBackground = new PictureView(PictureView::Placement::TopLeft, m_client);
-  imBackground->setObjectName(QStringLiteral("imBackground"));
-  imBackground->setAttribute(Qt::WA_TransparentForMouseEvents);
-  imBackground->setPicture(std::move(background));
-  createCircle(1);
-  createLabel(1);
-  createCircle(2);
-  for (int door = 3; door <= kDoorCount; ++door) {
-    createLabel(door);
-    createCircle(door);
-  }
-  // The verse panel (edMess) belongs here in the order; versePanel() creates it when first shown.
-  imPicture = new PictureView(PictureView::Placement::Centred, m_client);
-  imPicture->setObjectName(QStringLiteral("imPicture"));
-  imPicture->hide();
-  connect(imPicture, &PictureView::clicked, this,
-          [this] { deliver(&CalendarController::imPictureClick); });
 }
 
 void TfAdvent::createMenu() {
@@ -142,114 +135,68 @@ void TfAdvent::createMenu() {
           [this] { deliver(&CalendarController::mHelpAboutClick); });
 }
 
-void TfAdvent::stackControls() {
-  // Lowest first: the background, the circles and the picture panel as painted in creation
-  // order, then the labels in creation order. The verse panel goes on top of everything when it
-  // is created.
-  imBackground->raise();
-  for (int door = 1; door <= kDoorCount; ++door) {
-    circle(door)->raise();
-  }
-  imPicture->raise();
-  m_labels[2]->raise();
-  m_labels[1]->raise();
-  for (int door = 3; door <= kDoorCount; ++door) {
-    label(door)->raise();
-  }
-}
-
 void TfAdvent::applyLayout(const WindowLayout& layout) {
-  QFont windowFont = m_client->font();
-  windowFont.setPixelSize(layout.windowFontHeight);
-  m_client->setFont(windowFont);
-
-  imBackground->setGeometry(toQRect(layout.background));
-  for (int door = 1; door <= kDoorCount; ++door) {
-    const auto index = static_cast<std::size_t>(door);
-    m_circles[index]->setGeometry(toQRect(layout.circles[index - 1]));
-    DoorLabel* label = m_labels[index];
-    label->setGeometry(toQRect(layout.labels[index - 1]));
-    QFont doorFont = label->font();
-    doorFont.setBold(true);
-    doorFont.setPixelSize(layout.doorFontHeight);
-    label->setFont(doorFont);
-  }
-  m_versePanelRect = layout.versePanel;
-  m_verseFontHeight = layout.verseFontHeight;
-  imPicture->setGeometry(toQRect(layout.picturePanel));
-
+  m_area->applyLayout(layout);
   // The client area gets the designed size below the menu bar; the frame is the window
   // manager's. The position is the designed one at every resolution.
   resize(layout.clientSize.width, layout.clientSize.height + menuBar()->sizeHint().height());
   move(layout.position.x, layout.position.y);
 }
 
-VersePanel* TfAdvent::versePanel() {
-  if (edMess == nullptr) {
-    edMess = new VersePanel(m_client);
-    edMess->setObjectName(QStringLiteral("edMess"));
-    edMess->setGeometry(toQRect(m_versePanelRect));
-    edMess->setFontPixelHeight(m_verseFontHeight);
-    edMess->raise();
-    connect(edMess, &VersePanel::clicked, this,
-            [this] { deliver(&CalendarController::edMessClick); });
-  }
-  return edMess;
-}
-
 void TfAdvent::deliver(void (CalendarController::*handler)()) {
-  callHandler([this, handler] { (m_controller.*handler)(); });
+  callHandler([this, handler] { (m_surface.controller().*handler)(); });
 }
 
-void TfAdvent::setCircleColour(int door, std::uint32_t colour) {
-  circle(door)->setFillColour(colour);
+bool TfAdvent::event(QEvent* event) {
+  // A dialog or another program took the mouse: a press held on a panel ends without a click.
+  if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowDeactivate) {
+    m_surface.pressCancelled();
+  }
+  return QMainWindow::event(event);
 }
 
-void TfAdvent::setLabelState(int door, bool enabled, std::string_view hint) {
-  label(door)->setEnabled(enabled);
-  label(door)->setHint(toQString(hint));
+void TfAdvent::repaint(Rect area) {
+  m_area->update(toQRect(area));
 }
 
-void TfAdvent::setLabelShowsHint(int door, bool show) {
-  label(door)->setShowHint(show);
+void TfAdvent::showHint(const std::optional<ShownHint>& hint) {
+  if (!hint) {
+    if (m_hintTip != nullptr) {
+      m_hintTip->hide();
+    }
+    return;
+  }
+  // Made with the first hint: most runs show none.
+  if (m_hintTip == nullptr) {
+    m_hintTip = createHintTip();
+  }
+  m_hintTip->setText(toQString(hint->text));
+  // Polished first: the style's font and margins decide the size that is kept on the screen.
+  m_hintTip->ensurePolished();
+  m_hintTip->adjustSize();
+  const QPoint wanted = toQPoint(hint->position);
+  QScreen* screen = QGuiApplication::screenAt(wanted);
+  if (screen == nullptr) {
+    screen = this->screen();
+  }
+  const QRect work = screen->availableGeometry();
+  m_hintTip->move(toQPoint(keepOnScreen(hint->position, {m_hintTip->width(), m_hintTip->height()},
+                                        {work.x(), work.y(), work.width(), work.height()})));
+  m_hintTip->show();
+  m_hintTip->raise();
 }
 
-void TfAdvent::setLabelVisible(int door, bool visible) {
-  label(door)->setVisible(visible);
+void TfAdvent::tickAfter(std::optional<Millis> delay) {
+  if (delay) {
+    m_tickTimer.start(static_cast<int>(delay->count()));
+  } else {
+    m_tickTimer.stop();
+  }
 }
 
 void TfAdvent::setHintsChecked(bool checked) {
   // Qt has already flipped the check mark of a triggered item; this keeps the two in step.
   mSettingsHints->setChecked(checked);
-}
-
-void TfAdvent::setBackgroundVisible(bool visible) {
-  imBackground->setVisible(visible);
-}
-
-void TfAdvent::showVerse(const std::vector<std::string>& lines) {
-  VersePanel* panel = versePanel();
-  panel->show();
-  panel->clearLines();
-  for (const std::string& line : lines) {
-    panel->appendLine(toQString(line));
-  }
-}
-
-void TfAdvent::hideVerse() {
-  // Only a shown panel can be clicked, so it exists by then.
-  edMess->clearLines();
-  edMess->hide();
-}
-
-void TfAdvent::showPicture(DecodedPicture picture) {
-  imPicture->setPicture(std::move(picture));
-  imPicture->show();
-}
-
-void TfAdvent::hidePicture() {
-  imPicture->clearPicture();
-  imPicture->hide();
 }
 
 void TfAdvent::showInformation(const std::string& caption, const std::string& text) {

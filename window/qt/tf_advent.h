@@ -1,33 +1,28 @@
 #pragma once
 
-// The calendar window on Qt Widgets. It builds and stacks the controls, scales the layout,
-// delivers double-clicks, clicks and menu items to the calendar controller and does what the
-// controller asks of it; every decision is the controller's.
+// The calendar window on Qt Widgets: the menu bar over one calendar area that paints the surface
+// model. It hands the menu commands to the calendar controller and carries out what the surface
+// asks of its host (repaints, hints, the tick timer, the check mark, dialogs, closing); every
+// decision is the controller's or the surface's.
 
 #include <QMainWindow>
+#include <QTimer>
 
-#include <array>
-#include <cstdint>
+#include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
 
-#include "calendar_controller.h"
-#include "calendar_view.h"
-#include "picture_decoder.h"
+#include "calendar_surface.h"
 #include "window_layout.h"
 
 class QAction;
+class QLabel;
 class QMenu;
 
 namespace fp {
 
-class DoorCircle;
-class DoorLabel;
-class PictureView;
-class VersePanel;
+class CalendarArea;
 
-class TfAdvent : public QMainWindow, public CalendarView {
+class TfAdvent : public QMainWindow, public SurfaceHost {
   Q_OBJECT
 
  public:
@@ -36,46 +31,33 @@ class TfAdvent : public QMainWindow, public CalendarView {
   TfAdvent(DateSource today, int dpi, QWidget* parent = nullptr);
   ~TfAdvent() override;
 
-  const CalendarController& controller() const { return m_controller; }
+  const CalendarController& controller() const { return m_surface.controller(); }
+  CalendarSurface& surface() { return m_surface; }
+  CalendarArea* calendarArea() const { return m_area; }
+  // The tooltip that shows door hints; none until the first hint.
+  QLabel* hintTip() const { return m_hintTip; }
 
-  // CalendarView.
-  void setCircleColour(int door, std::uint32_t colour) override;
-  void setLabelState(int door, bool enabled, std::string_view hint) override;
-  void setLabelShowsHint(int door, bool show) override;
-  void setLabelVisible(int door, bool visible) override;
+  // SurfaceHost.
+  void repaint(Rect area) override;
+  void showHint(const std::optional<ShownHint>& hint) override;
+  void tickAfter(std::optional<Millis> delay) override;
   void setHintsChecked(bool checked) override;
-  void setBackgroundVisible(bool visible) override;
-  void showVerse(const std::vector<std::string>& lines) override;
-  void hideVerse() override;
-  void showPicture(DecodedPicture picture) override;
-  void hidePicture() override;
   void showInformation(const std::string& caption, const std::string& text) override;
   void closeWindow() override;
 
+ protected:
+  bool event(QEvent* event) override;
+
  private:
-  void createControls(DecodedPicture&& background);
   void createMenu();
-  void stackControls();
   void applyLayout(const WindowLayout& layout);
   // Runs a controller handler from inside Qt's event delivery (see handler_call.h).
   void deliver(void (CalendarController::*handler)());
-  // The verse panel is created when a verse is first shown: most starts never need it.
-  VersePanel* versePanel();
 
-  DoorCircle* circle(int door) const { return m_circles[static_cast<std::size_t>(door)]; }
-  DoorLabel* label(int door) const { return m_labels[static_cast<std::size_t>(door)]; }
-
-  CalendarController m_controller;
-
-  QWidget* m_client = nullptr;
-  PictureView* imBackground = nullptr;
-  // Index 1..24 is the door number; index 0 stays empty.
-  std::array<DoorCircle*, kDoorCount + 1> m_circles{};
-  std::array<DoorLabel*, kDoorCount + 1> m_labels{};
-  VersePanel* edMess = nullptr;  // until the first verse is shown
-  Rect m_versePanelRect;
-  int m_verseFontHeight = 0;
-  PictureView* imPicture = nullptr;
+  CalendarSurface m_surface;
+  CalendarArea* m_area = nullptr;
+  QTimer m_tickTimer;
+  QLabel* m_hintTip = nullptr;
 
   QMenu* mFile = nullptr;
   QAction* mFileExit = nullptr;

@@ -1,0 +1,256 @@
+#include "calendar_area.h"
+
+#include <qdrawutil.h>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStyle>
+
+#include <algorithm>
+#include <new>
+#include <optional>
+
+#include "door_rules.h"
+#include "handler_call.h"
+#include "qt_convert.h"
+#include "verse_wrap.h"
+
+namespace fp {
+
+namespace {
+
+constexpr std::uint32_t kPanelBlue = 0xFF0000;  // blue-green-red order
+constexpr std::uint32_t kPanelText = 0xFFFFFF;
+const QString kVerseFamily = QStringLiteral("Tempus Sans ITC");
+
+// Where the designed face is missing, an informal face of the same spirit stands in.
+void substituteVerseFamily() {
+  static const bool done = [] {
+    QFont::insertSubstitutions(kVerseFamily,
+                               {QStringLiteral("Comic Neue"), QStringLiteral("Comic Sans MS"),
+                                QStringLiteral("Comic Relief")});
+    return true;
+  }();
+  (void)done;
+}
+
+// 0xFFRRGGBB values are Qt's RGB32 in the machine's byte order: the image only looks at them.
+QImage imageOver(const DecodedPicture& picture) {
+  if (picture.isEmpty()) {
+    return QImage();
+  }
+  QImage image(reinterpret_cast<const uchar*>(picture.pixels.data()), picture.width, picture.height,
+               qsizetype(picture.width) * 4, QImage::Format_RGB32);
+  if (image.isNull()) {
+    throw std::bad_alloc();  // Qt found no room for the image's own bookkeeping
+  }
+  return image;
+}
+
+std::optional<MouseButton> surfaceButton(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton:
+      return MouseButton::Left;
+    case Qt::RightButton:
+      return MouseButton::Right;
+    case Qt::MiddleButton:
+      return MouseButton::Middle;
+    default:
+      return std::nullopt;
+  }
+}
+
+// At most `bytes` bytes of `text`, ending between two UTF-8 characters.
+std::string utf8Prefix(const std::string& text, std::size_t bytes) {
+  if (text.size() <= bytes) {
+    return text;
+  }
+  while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80) {
+    --bytes;
+  }
+  return text.substr(0, bytes);
+}
+
+}  // namespace
+
+CalendarArea::CalendarArea(CalendarSurface& surface, DecodedPicture background, QWidget* parent)
+    : QWidget(parent), m_surface(surface), m_backgroundPixels(std::move(background)) {
+  substituteVerseFamily();
+  m_background = imageOver(m_backgroundPixels);
+  // Every pixel is painted here, the plain window colour included.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+  // Keys reach the area, so that a key typed puts a hint away.
+  setFocusPolicy(Qt::StrongFocus);
+
+  // Door numbers in the button-text colour; a disabled label keeps the palette's disabled look.
+  QPalette colours = palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    colours.setColor(group, QPalette::WindowText, colours.color(group, QPalette::ButtonText));
+  }
+  setPalette(colours);
+}
+
+void CalendarArea::applyLayout(const WindowLayout& layout) {
+  QFont windowFont = font();
+  windowFont.setPixelSize(layout.windowFontHeight);
+  setFont(windowFont);
+  m_doorFont = windowFont;
+  m_doorFont.setBold(true);
+  m_doorFont.setPixelSize(layout.doorFontHeight);
+  m_verseFont = QFont(kVerseFamily);
+  m_verseFont.setBold(true);
+  m_verseFont.setPixelSize(layout.verseFontHeight);
+  m_rowsValid = false;
+  update();
+}
+
+const std::vector<std::string>& CalendarArea::verseRows() {
+  const std::vector<std::string>& lines = m_surface.verseLines();
+  if (m_rowsValid && lines == m_wrappedLines) {
+    return m_verseRows;
+  }
+  const QFontMetrics metrics(m_verseFont);
+  const Rect area = verseTextArea(m_surface.layout(), m_surface.dpi());
+  // Only the rows that fit are ever painted, and a verse file may hold megabytes in one line: the
+  // lines are cut where no shown row can reach, and a text of more bytes than a row can hold is
+  // not measured at all. Either way the shown rows break exactly where the whole verse would.
+  const std::size_t shownRows =
+      static_cast<std::size_t>(area.height / std::max(1, metrics.lineSpacing()) + 1);
+  const std::size_t rowBytes = 4 * static_cast<std::size_t>(std::max(1, area.width));
+  const std::size_t lineBytes = (shownRows + 1) * (rowBytes + 1);
+  std::vector<std::string> kept;
+  for (std::size_t index = 0; index < lines.size() && index < shownRows; ++index) {
+    kept.push_back(utf8Prefix(lines[index], lineBytes));
+  }
+  m_verseRows = wrapVerseLines(kept, area.width, [&](std::string_view text) {
+    return text.size() > rowBytes ? area.width + 1 : metrics.horizontalAdvance(toQString(text));
+  });
+  if (m_verseRows.size() > shownRows) {
+    m_verseRows.resize(shownRows);
+  }
+  m_wrappedLines = lines;
+  m_rowsValid = true;
+  return m_verseRows;
+}
+
+void CalendarArea::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  const QRect dirty = event->rect();
+  painter.fillRect(dirty, palette().color(QPalette::Window));
+  for (const SceneElement& element : m_surface.scene()) {
+    const QRect bounds = toQRect(element.bounds);
+    if (!bounds.intersects(dirty)) {
+      continue;
+    }
+    painter.save();
+    painter.setClipRect(bounds.intersected(dirty));
+    switch (element.kind) {
+      case ElementKind::Background:
+        painter.drawImage(bounds.topLeft(), m_background);
+        break;
+      case ElementKind::Circle:
+        paintCircle(painter, element);
+        break;
+      case ElementKind::PicturePanel:
+        paintPicture(painter, element);
+        break;
+      case ElementKind::Label:
+        paintLabel(painter, element);
+        break;
+      case ElementKind::VersePanel:
+        paintVerse(painter, element);
+        break;
+    }
+    painter.restore();
+  }
+}
+
+void CalendarArea::paintCircle(QPainter& painter, const SceneElement& circle) const {
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(Qt::black, 1));
+  painter.setBrush(toQColor(circle.colour));
+  // Half a pixel in, so that the 1-pixel outline lies inside the bounds on every side.
+  painter.drawEllipse(QRectF(toQRect(circle.bounds)).adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+void CalendarArea::paintPicture(QPainter& painter, const SceneElement& panel) const {
+  // Where the picture leaves the frame uncovered, whatever lies beneath shows.
+  painter.drawImage(toQPoint(panel.pictureOrigin), imageOver(m_surface.picture()));
+}
+
+void CalendarArea::paintLabel(QPainter& painter, const SceneElement& label) const {
+  painter.setFont(m_doorFont);
+  style()->drawItemText(&painter, toQRect(label.bounds), Qt::AlignHCenter | Qt::AlignTop, palette(),
+                        label.enabled, QString::number(label.door), QPalette::WindowText);
+}
+
+void CalendarArea::paintVerse(QPainter& painter, const SceneElement& panel) {
+  const QBrush blue(toQColor(kPanelBlue));
+  qDrawWinPanel(&painter, toQRect(panel.bounds), palette(), true, &blue);
+  const QRect area = toQRect(verseTextArea(m_surface.layout(), m_surface.dpi()));
+  painter.setClipRect(area, Qt::IntersectClip);
+  painter.setFont(m_verseFont);
+  painter.setPen(toQColor(kPanelText));
+  const int rowHeight = QFontMetrics(m_verseFont).lineSpacing();
+  int top = area.top();
+  // Rows below the panel's foot stay out of reach: the panel has no scrolling.
+  for (const std::string& row : verseRows()) {
+    if (top >= area.bottom()) {
+      break;
+    }
+    painter.drawText(QRect(area.left(), top, area.width(), rowHeight),
+                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, toQString(row));
+    top += rowHeight;
+  }
+}
+
+void CalendarArea::press(QMouseEvent* event) {
+  event->accept();
+  const std::optional<MouseButton> button = surfaceButton(event->button());
+  if (button) {
+    const Point at = fromQPoint(event->position().toPoint());
+    callHandler([this, &button, at] { m_surface.buttonPressed(*button, at); });
+  }
+}
+
+void CalendarArea::mousePressEvent(QMouseEvent* event) {
+  press(event);
+}
+
+// Qt's own double-click pairing is not used: the surface pairs the presses itself.
+void CalendarArea::mouseDoubleClickEvent(QMouseEvent* event) {
+  press(event);
+}
+
+void CalendarArea::mouseReleaseEvent(QMouseEvent* event) {
+  event->accept();
+  const std::optional<MouseButton> button = surfaceButton(event->button());
+  if (button) {
+    const Point at = fromQPoint(event->position().toPoint());
+    callHandler([this, &button, at] { m_surface.buttonReleased(*button, at); });
+  }
+}
+
+void CalendarArea::mouseMoveEvent(QMouseEvent* event) {
+  event->accept();
+  m_surface.pointerMoved(fromQPoint(event->position().toPoint()),
+                         fromQPoint(event->globalPosition().toPoint()));
+}
+
+void CalendarArea::leaveEvent(QEvent*) {
+  m_surface.pointerLeft();
+}
+
+// Nothing in the area scrolls.
+void CalendarArea::wheelEvent(QWheelEvent* event) {
+  event->accept();
+}
+
+void CalendarArea::keyPressEvent(QKeyEvent* event) {
+  m_surface.keyTyped();
+  // Passed on, so that the window's own keys keep working.
+  event->ignore();
+}
+
+}  // namespace fp

@@ -1,0 +1,64 @@
+#pragma once
+
+// The calendar's client area: one widget that paints the surface model's scene in one go and hands
+// the raw mouse, wheel and key input to it. Where things lie, what covers what and what a press
+// means is the model's; this widget only turns it into pixels and events.
+
+#include <QFont>
+#include <QImage>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+#include "calendar_surface.h"
+#include "picture_decoder.h"
+
+namespace fp {
+
+class CalendarArea : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Shows `background` (the photograph) wherever the scene puts it.
+  CalendarArea(CalendarSurface& surface, DecodedPicture background, QWidget* parent);
+
+  CalendarSurface& surface() const { return m_surface; }
+
+  // Fonts for the surface's current layout.
+  void applyLayout(const WindowLayout& layout);
+  const QFont& doorFont() const { return m_doorFont; }
+  const QFont& verseFont() const { return m_verseFont; }
+
+  // The verse as its rows are painted: the model's lines broken at the text area's width.
+  const std::vector<std::string>& verseRows();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void paintCircle(QPainter& painter, const SceneElement& circle) const;
+  void paintPicture(QPainter& painter, const SceneElement& panel) const;
+  void paintLabel(QPainter& painter, const SceneElement& label) const;
+  void paintVerse(QPainter& painter, const SceneElement& panel);
+  void press(QMouseEvent* event);
+
+  CalendarSurface& m_surface;
+  DecodedPicture m_backgroundPixels;
+  QImage m_background;  // over m_backgroundPixels, in the screen's own format: a plain copy
+  QFont m_doorFont;
+  QFont m_verseFont;
+  // The rows painted for m_wrappedLines, kept until the verse or the font changes.
+  std::vector<std::string> m_wrappedLines;
+  std::vector<std::string> m_verseRows;
+  bool m_rowsValid = false;
+};
+
+}  // namespace fp
