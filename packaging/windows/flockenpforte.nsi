@@ -45,10 +45,17 @@ VIFileVersion "${FP_VERSION}.0.0"
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
+!define MUI_PAGE_CUSTOMFUNCTION_PRE DescribeDoorsFolder
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW MakeRoomForDoorsFolder
 !define MUI_FINISHPAGE_TEXT "$(FP_FINISH_TEXT)"
 !define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_TEXT "$(FP_FINISH_RUN)"
 !define MUI_FINISHPAGE_RUN_FUNCTION StartCalendar
+; The second check box of the page, meant for a read-me, opens the folder of the opened doors.
+!define MUI_FINISHPAGE_SHOWREADME
+!define MUI_FINISHPAGE_SHOWREADME_TEXT "$(FP_FINISH_OPEN_FOLDER)"
+!define MUI_FINISHPAGE_SHOWREADME_FUNCTION OpenDoorsFolder
+!define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
 !insertmacro MUI_PAGE_FINISH
 
 !define MUI_COMPONENTSPAGE_TEXT_TOP "$(FP_UNINSTALL_TOP)"
@@ -119,6 +126,48 @@ Function .onInit
   ${If} ${FileExists} "$DESKTOP\${FP_LINK}"
     SectionSetFlags ${SecDesktop} ${SF_SELECTED}
   ${EndIf}
+FunctionEnd
+
+; AppData is hidden in Explorer, so a path below it is of little help by itself: the finish page
+; also gives the way there that works, %LOCALAPPDATA% typed into the address bar.
+Var DoorsFolderWay
+Function DescribeDoorsFolder
+  StrCpy $DoorsFolderWay ""
+  StrLen $0 "$LOCALAPPDATA\"
+  StrCpy $1 "$INSTDIR" $0
+  ${If} $1 == "$LOCALAPPDATA\"
+    StrCpy $1 "$INSTDIR" "" $0
+    StrCpy $DoorsFolderWay "$(FP_FINISH_FOLDER_WAY)"
+  ${EndIf}
+FunctionEnd
+
+; The page leaves its text four lines above the check boxes; the folder's path and the way to it
+; need more, so the text grows to 110 dialog units and the check boxes move down below it.
+Function MakeRoomForDoorsFolder
+  ; The text's left, top and right in the page's pixels.
+  System::Call "*(i, i, i, i)p.r0"
+  System::Call "user32::GetWindowRect(p $mui.FinishPage.Text, p r0)"
+  System::Call "user32::MapWindowPoints(p 0, p $mui.FinishPage, p r0, i 2)"
+  System::Call "*$0(i .r1, i .r2, i .r3)"
+  ; 110, 115 and 133 dialog units down from there, and a check box's 10, in pixels.
+  System::Call "*$0(i 0, i 110, i 0, i 115)"
+  System::Call "user32::MapDialogRect(p $mui.FinishPage, p r0)"
+  System::Call "*$0(i, i .r4, i, i .r5)"
+  System::Call "*$0(i 0, i 133, i 0, i 10)"
+  System::Call "user32::MapDialogRect(p $mui.FinishPage, p r0)"
+  System::Call "*$0(i, i .r6, i, i .r7)"
+  System::Free $0
+  IntOp $8 $3 - $1
+  ; SWP_NOZORDER | SWP_NOACTIVATE, and SWP_NOMOVE for the text.
+  System::Call "user32::SetWindowPos(p $mui.FinishPage.Text, p 0, i 0, i 0, i r8, i r4, i 0x16)"
+  IntOp $9 $2 + $5
+  System::Call "user32::SetWindowPos(p $mui.FinishPage.Run, p 0, i r1, i r9, i r8, i r7, i 0x14)"
+  IntOp $9 $2 + $6
+  System::Call "user32::SetWindowPos(p $mui.FinishPage.ShowReadme, p 0, i r1, i r9, i r8, i r7, i 0x14)"
+FunctionEnd
+
+Function OpenDoorsFolder
+  ExecShell "open" "$INSTDIR"
 FunctionEnd
 
 ; Started the way its shortcut starts it: in its own folder.

@@ -17,8 +17,14 @@ Adventskalenders öffnen"
 
 LangString FP_FINISH_TEXT ${LANG_GERMAN} "$(^NameDA) ist jetzt installiert und im Startmenü zu \
 finden.$\r$\n$\r$\n\
-Die geöffneten Türen legt der Kalender in seinem Ordner in „texte“ und „bilder“ ab."
-LangString FP_FINISH_RUN ${LANG_GERMAN} "Flockenpforte jetzt starten"
+Die geöffneten Türen bewahrt der Kalender in seinem Installationsordner auf, in den Ordnern \
+„texte“ und „bilder“:$\r$\n$INSTDIR$\r$\n$\r$\n$DoorsFolderWay"
+; $1: the install folder's path below the user's local application data.
+LangString FP_FINISH_FOLDER_WAY ${LANG_GERMAN} "Der Explorer zeigt Ihre lokalen \
+Anwendungsdaten nicht an; dorthin führt %LOCALAPPDATA%\$1 in seiner Adressleiste, oder gleich \
+das Häkchen unten."
+LangString FP_FINISH_RUN ${LANG_GERMAN} "Flockenpforte jetzt &starten"
+LangString FP_FINISH_OPEN_FOLDER ${LANG_GERMAN} "&Ordner mit den geöffneten Türen öffnen"
 
 LangString FP_UNINSTALL_TOP ${LANG_GERMAN} "$(^NameDA) wird aus $INSTDIR entfernt. Ihre \
 geöffneten Türen (die Ordner „texte“ und „bilder“) bleiben erhalten, wenn Sie sie nicht \

@@ -7,6 +7,7 @@ packages=(
   nsis                 # makensis
   zip unzip
   xvfb                 # the display the installed program starts on in the test
+  xdotool              # clicks through the setup's pages in the test
   libjpeg-turbo-progs  # jpegtran and djpeg cut the setup's welcome picture
 )
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the Windows setup and the portable archive of BUILD_DIR under wine, in a prefix and a home
 # folder of their own that are thrown away afterwards: a silent install, the calendar started
-# from its Start-menu shortcut, a silent upgrade over a used install and a silent uninstall that
-# keeps the opened doors. The calendar's window needs a display: a private Xvfb.
+# from its Start-menu shortcut, a silent upgrade over a used install, a silent uninstall that
+# keeps the opened doors, and a last install through its pages. The calendar's window needs a
+# display: a private Xvfb.
 # Usage: test_setup.sh BUILD_DIR
 set -uo pipefail
 cd "$(dirname "$0")/../.." || exit 1
@@ -189,5 +190,37 @@ entry_gone() {
   ! wine reg query "$uninstall_key" >/dev/null 2>&1
 }
 check "the uninstall entry is gone" entry_gone
+
+# --- The finish page, answered from the keyboard -------------------------------------------------
+
+# Weiter, Weiter, Installieren; on the finish page the calendar is not started (Alt+S) and the
+# folder of the opened doors is opened (Alt+O), then Fertigstellen.
+setup_window() {
+  xdotool search --name "Installation von Flockenpforte" 2>/dev/null | head -1
+}
+press() {
+  local window
+  window=$(setup_window)
+  [ -n "$window" ] && xdotool windowfocus --sync "$window" key "$1"
+}
+setup_ended() { ! kill -0 "$setup_pid" 2>/dev/null; }
+folder_opened() {
+  ps -eo args | grep -qF "explorer.exe $install_location"
+}
+wine "$setup" &
+setup_pid=$!
+wait_for 60 test -n "$(setup_window)"
+for _ in Weiter Weiter Installieren; do
+  sleep 1
+  press Return
+done
+wait_for 60 test -f "$installed/uninstall.exe"
+sleep 2
+press alt+s
+press alt+o
+press Return
+check "the finish page ends the setup" wait_for 30 setup_ended
+check "the finish page offers to open the folder of the opened doors in Explorer" \
+  wait_for 30 folder_opened
 
 finish_checks
