@@ -70,12 +70,13 @@ fuzz: deps
 
 # Speed beside its floor, as ratios of medians; run on a quiet machine.
 bench: deps
-	@bash tools/install_packages.sh libbenchmark-dev
+	@bash tools/install_packages.sh libbenchmark-dev xvfb x11-xserver-utils
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DFP_BUILD_BENCH=ON -DFP_BUILD_TESTS=OFF >/dev/null
 	@cmake --build build-bench -j $(JOBS)
 	@for bench in build-bench/tests/bench/*_bench; do \
 	  QT_QPA_PLATFORM=offscreen $$bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true || exit 1; \
 	done
+	@bash tests/bench/startup_bench.sh build-bench
 
 # The Debian package flockenpforte_1.0_<arch>.deb, built in build-package/ with its own tools.
 package: deps
