@@ -78,14 +78,19 @@ bench: deps
 	done
 	@bash tests/bench/startup_bench.sh build-bench
 
-# The Debian package flockenpforte_1.0_<arch>.deb, built in build-package/ with its own tools.
-package: deps
-	@bash packaging/linux/install_tools.sh
-	@JOBS=$(JOBS) bash packaging/linux/build_package.sh build-package
+# The Debian package flockenpforte_1.0_<arch>.deb, built in PACKAGE_DIR with only what building
+# it needs.
+PACKAGE_DIR := build-package
+package:
+	@bash tools/install_deps.sh build
+	@bash packaging/linux/install_tools.sh build
+	@JOBS=$(JOBS) bash packaging/linux/build_package.sh $(PACKAGE_DIR)
 
-# Builds the package, checks its contents and runs its launcher from an unpacked copy.
+# Builds the package, checks its contents (lintian among others) and runs its launcher from an
+# unpacked copy.
 test-package: package
-	@bash packaging/linux/test_package.sh build-package
+	@bash packaging/linux/install_tools.sh check
+	@bash packaging/linux/test_package.sh $(PACKAGE_DIR)
 
 # The same layout as the package, without one: make install [PREFIX=/usr/local] [DESTDIR=...]
 PREFIX ?= /usr/local
@@ -93,7 +98,7 @@ install: build
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)" --strip
 
 clean:
-	rm -rf $(BUILD_DIR) build-sanitize build-fuzz build-fuzz-asan build-bench build-package $(WIN_BUILD_DIR)
+	rm -rf $(BUILD_DIR) build-sanitize build-fuzz build-fuzz-asan build-bench $(PACKAGE_DIR) $(WIN_BUILD_DIR)
 
 artwork:
 	bash tools/artwork/generate.sh

@@ -1,15 +1,27 @@
 #!/usr/bin/env bash
 # Installs the Debian packages needed to build, run and test the calendar on Linux, where missing.
+#   install_deps.sh         everything `make run` and `make test` need
+#   install_deps.sh build   only what building the program needs (for the Debian package)
 set -euo pipefail
 
-packages=(
+build=(
   cmake g++ make pkg-config
   qt6-base-dev            # Qt Widgets, Gui, Test
   libjpeg62-turbo-dev     # libjpeg API for decoding
+)
+others=(
   libgtest-dev            # GoogleTest
   fonts-dejavu-core       # a font for the offscreen window tests
   fonts-comic-neue        # the informal face the verse panel falls back on
   libfuse3-dev fuse3      # the power-cut test file system (tests/powercut_fs/)
 )
 
+case ${1:-} in
+  build) packages=("${build[@]}") ;;
+  "") packages=("${build[@]}" "${others[@]}") ;;
+  *)
+    echo "usage: $0 [build]" >&2
+    exit 2
+    ;;
+esac
 exec bash "$(dirname "$0")/install_packages.sh" "${packages[@]}"

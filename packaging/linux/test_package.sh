@@ -82,7 +82,7 @@ Architecture|$arch
 Section|misc
 Priority|optional
 Maintainer|Flockenpforte developers <flockenpforte@example.org>
-Recommends|zenity | kdialog | x11-utils
+Recommends|zenity | kdialog | x11-utils, fonts-comic-neue
 EOF
 depends=$(field Depends)
 for library in libc6 libstdc++6 libjpeg62-turbo libqt6core6 libqt6gui6 libqt6widgets6; do
@@ -191,7 +191,9 @@ ln -s "$stand_in/usr/bin/flockenpforte" "$scratch/linked_launcher"
 # Only the tools the launcher needs, so that the dialog tools found are the ones a case puts there.
 tools="$scratch/tools"
 mkdir "$tools"
-for tool in dirname readlink mkdir ln; do ln -s "$(command -v "$tool")" "$tools/$tool"; done
+for tool in dirname readlink mkdir ln cat fold iconv; do
+  ln -s "$(command -v "$tool")" "$tools/$tool"
+done
 
 record="$scratch/record"
 run_launcher() { # launcher, XDG_DATA_HOME or "-" for unset, then extra environment
@@ -220,6 +222,27 @@ XDG_DATA_HOME absolute|stand_in/usr/bin/flockenpforte|$scratch/xdg|xdg/flockenpf
 XDG_DATA_HOME relative|stand_in/usr/bin/flockenpforte|relative/data|rules_home/.local/share/flockenpforte
 launcher reached through a link|linked_launcher|-|rules_home/.local/share/flockenpforte
 EOF
+
+# --help and --version answer on standard output, without starting the calendar or making its
+# folder.
+help_home="$scratch/help_home"
+for option in --help -h --version; do
+  rm -f "$record"
+  said=$(env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME HOME="$help_home" PATH="$tools" \
+    STAND_IN_RECORD="$record" "$stand_in/usr/bin/flockenpforte" "$option" 2>"$scratch/stderr")
+  status=$?
+  check "$option exits with 0" test "$status" -eq 0
+  check "$option starts no calendar and makes no folder" test ! -e "$record" -a ! -e "$help_home"
+  if [ "$option" = --version ]; then
+    check "--version names the version" test "$said" = "flockenpforte $(field Version)"
+    continue
+  fi
+  for expected in "Aufruf: flockenpforte [--help | --version]" \
+    "Die geöffneten Türen bewahrt der Kalender in diesem Ordner auf:
+  $help_home/.local/share/flockenpforte" "man flockenpforte"; do
+    check "$option says '${expected%%$'\n'*}'" contains "$said" "$expected"
+  done
+done
 
 # A real folder named res was put there by hand: the launcher says so and leaves it.
 hand_made="$scratch/hand_made/flockenpforte"
@@ -260,6 +283,22 @@ zenity
 kdialog
 xmessage
 EOF
+# xmessage finds no font for a UTF-8 locale without the X fonts, and cuts long lines: the message
+# goes to the font every X server has (Latin-1), wrapped.
+long_blocked="$scratch/plain_file/$(printf 'ein_recht_langer_Ordnername_%.0s' 1 2 3)"
+run_launcher "$stand_in/usr/bin/flockenpforte" "$long_blocked" DISPLAY=:9 \
+  PATH="$scratch/stubs_xmessage:$tools"
+check "xmessage: asks for the font fixed" contains "$(cat "$scratch/dialog")" "
+-fn
+fixed
+"
+check "xmessage: the text is in Latin-1" \
+  env LC_ALL=C grep -qF "$(printf 'ge\366ffneten T\374ren')" "$scratch/dialog"
+check "xmessage: no line is longer than 72 characters" \
+  test -z "$(LC_ALL=C awk 'length > 72' "$scratch/dialog")"
+check "xmessage: the wrapped text still names the whole folder" \
+  contains "$(tr -d '\n' <"$scratch/dialog")" "$long_blocked/flockenpforte"
+
 rm -f "$scratch/dialog"
 run_launcher "$stand_in/usr/bin/flockenpforte" "$blocked" PATH="$scratch/stubs_zenity:$tools"
 check "without a display no dialog is tried" test ! -e "$scratch/dialog"
