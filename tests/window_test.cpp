@@ -168,6 +168,26 @@ TEST_F(WindowTest, LayoutScalesWithTheScreen) {
   }
 }
 
+TEST_F(WindowTest, DisabledLabelsShowTheirNumbersGreyed) {
+  start({16, 12});  // door 1 missed, door 16 due today
+  const QImage painted = grabArea();
+  // The darkest pixel among the digits: inside the circle, clear of its black outline.
+  const auto darkest = [&](int door) {
+    const QRect label = toQRect(layout().labels[static_cast<std::size_t>(door - 1)]);
+    int darkest = 255;
+    for (int y = label.top() + 2; y < label.top() + label.height() * 3 / 4; ++y) {
+      for (int x = label.center().x() - label.width() / 4;
+           x <= label.center().x() + label.width() / 4; ++x) {
+        darkest = std::min(darkest, qGray(painted.pixel(x, y)));
+      }
+    }
+    return darkest;
+  };
+  // Black digits on the yellow circle; greyed ones leave the red circle the darkest part.
+  EXPECT_LT(darkest(16), 40);
+  EXPECT_GT(darkest(1), 60);
+}
+
 TEST_F(WindowTest, ResizingMovesNoControl) {
   TfAdvent& window = start({16, 12});
   const QRect circle19 = toQRect(layout().circles[18]);

@@ -181,7 +181,12 @@ void CalendarArea::paintPicture(QPainter& painter, const SceneElement& panel) co
 
 void CalendarArea::paintLabel(QPainter& painter, const SceneElement& label) const {
   painter.setFont(m_doorFont);
-  style()->drawItemText(&painter, toQRect(label.bounds), Qt::AlignHCenter | Qt::AlignTop, palette(),
+  // The style draws with the palette's current group; a disabled label takes the disabled one.
+  QPalette colours = palette();
+  if (!label.enabled) {
+    colours.setCurrentColorGroup(QPalette::Disabled);
+  }
+  style()->drawItemText(&painter, toQRect(label.bounds), Qt::AlignHCenter | Qt::AlignTop, colours,
                         label.enabled, QString::number(label.door), QPalette::WindowText);
 }
 
