@@ -134,6 +134,14 @@ void CalendarSurface::openDoor(int door) {
   m_controller.stDoorDblClick(door);
 }
 
+void CalendarSurface::closePanel(ElementKind panel) {
+  if (panel == ElementKind::VersePanel && m_state.verseVisible) {
+    m_controller.edMessClick();
+  } else if (panel == ElementKind::PicturePanel && m_state.pictureVisible) {
+    m_controller.imPictureClick();
+  }
+}
+
 void CalendarSurface::setCircleColour(int door, std::uint32_t colour) {
   m_state.circleColours[static_cast<std::size_t>(door)] = colour;
   m_host.repaint(m_layout.circles[static_cast<std::size_t>(door - 1)]);

@@ -98,6 +98,8 @@ class CalendarSurface : public CalendarView {
   // Opens door `door` exactly as a double-click on its label would: a hidden or disabled label
   // takes none, and on another day nothing happens.
   void openDoor(int door);
+  // Closes a shown panel exactly as a click on it would; a hidden one stays as it is.
+  void closePanel(ElementKind panel);
 
   // CalendarView.
   void setCircleColour(int door, std::uint32_t colour) override;

@@ -133,6 +133,108 @@ void CALLBACK lookForDialog(HWND, UINT, UINT_PTR, DWORD) {
 
 }  // namespace
 
+AccessibleCalendar::AccessibleCalendar(HWND window) {
+  void* object = nullptr;
+  if (SUCCEEDED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
+                                           __uuidof(IAccessible), &object))) {
+    m_object = static_cast<IAccessible*>(object);
+  }
+}
+
+AccessibleCalendar::~AccessibleCalendar() {
+  if (m_object != nullptr) {
+    m_object->Release();
+  }
+}
+
+namespace {
+
+VARIANT childVariant(long child) {
+  VARIANT variant;
+  VariantInit(&variant);
+  variant.vt = VT_I4;
+  variant.lVal = child;
+  return variant;
+}
+
+// Takes a BSTR an accessible object handed out, as UTF-8; no text at all is "".
+std::string taken(HRESULT result, BSTR text) {
+  std::string utf8;
+  if (SUCCEEDED(result) && text != nullptr) {
+    utf8 = win32::narrow(text);
+  }
+  SysFreeString(text);
+  return utf8;
+}
+
+}  // namespace
+
+long AccessibleCalendar::childCount() const {
+  long count = -1;
+  if (m_object != nullptr) {
+    m_object->get_accChildCount(&count);
+  }
+  return count;
+}
+
+std::string AccessibleCalendar::name(long child) const {
+  BSTR text = nullptr;
+  const HRESULT result = m_object->get_accName(childVariant(child), &text);
+  return taken(result, text);
+}
+
+std::string AccessibleCalendar::description(long child) const {
+  BSTR text = nullptr;
+  const HRESULT result = m_object->get_accDescription(childVariant(child), &text);
+  return taken(result, text);
+}
+
+std::string AccessibleCalendar::value(long child) const {
+  BSTR text = nullptr;
+  const HRESULT result = m_object->get_accValue(childVariant(child), &text);
+  return taken(result, text);
+}
+
+std::string AccessibleCalendar::defaultAction(long child) const {
+  BSTR text = nullptr;
+  const HRESULT result = m_object->get_accDefaultAction(childVariant(child), &text);
+  return taken(result, text);
+}
+
+long AccessibleCalendar::role(long child) const {
+  VARIANT answer;
+  VariantInit(&answer);
+  m_object->get_accRole(childVariant(child), &answer);
+  return answer.vt == VT_I4 ? answer.lVal : -1;
+}
+
+long AccessibleCalendar::state(long child) const {
+  VARIANT answer;
+  VariantInit(&answer);
+  m_object->get_accState(childVariant(child), &answer);
+  return answer.vt == VT_I4 ? answer.lVal : -1;
+}
+
+RECT AccessibleCalendar::location(long child) const {
+  long left = 0;
+  long top = 0;
+  long width = 0;
+  long height = 0;
+  m_object->accLocation(&left, &top, &width, &height, childVariant(child));
+  return {left, top, left + width, top + height};
+}
+
+long AccessibleCalendar::hitTest(POINT screen) const {
+  VARIANT answer;
+  VariantInit(&answer);
+  m_object->accHitTest(screen.x, screen.y, &answer);
+  return answer.vt == VT_I4 ? answer.lVal : -1;
+}
+
+HRESULT AccessibleCalendar::doDefaultAction(long child) const {
+  return m_object->accDoDefaultAction(childVariant(child));
+}
+
 void pump(int ms) {
   const auto end = Clock::now() + std::chrono::milliseconds(ms);
   for (;;) {
@@ -261,6 +363,11 @@ POINT Win32WindowTest::screenPoint(POINT client) const {
   return client;
 }
 
+RECT Win32WindowTest::screenRect(const Rect& client) const {
+  const POINT corner = screenPoint({client.left, client.top});
+  return {corner.x, corner.y, corner.x + client.width, corner.y + client.height};
+}
+
 POINT Win32WindowTest::labelCentre(int door) const {
   const Rect& place = m_layout.labels[static_cast<std::size_t>(door - 1)];
   return screenPoint({place.left + place.width / 2, place.top + place.height / 2});
@@ -276,6 +383,37 @@ COLORREF Win32WindowTest::surfacePixel(POINT client) const {
   const COLORREF colour = GetPixel(dc, client.x, client.y);
   ReleaseDC(window(), dc);
   return colour;
+}
+
+std::vector<COLORREF> Win32WindowTest::surfacePixels(const Rect& area) const {
+  UpdateWindow(window());
+  // One copy of the area, read in memory: GetPixel on a window is slow under wine.
+  HDC dc = GetDC(window());
+  HDC memory = CreateCompatibleDC(dc);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = area.width;
+  info.bmiHeader.biHeight = -area.height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ previous = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, area.width, area.height, dc, area.left, area.top, SRCCOPY);
+  GdiFlush();
+  std::vector<COLORREF> pixels;
+  pixels.reserve(static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height));
+  const auto* row = static_cast<const std::uint32_t*>(bits);
+  for (int i = 0; i < area.width * area.height; ++i) {
+    const std::uint32_t bgra = row[i];
+    pixels.push_back(RGB((bgra >> 16) & 0xFF, (bgra >> 8) & 0xFF, bgra & 0xFF));
+  }
+  SelectObject(memory, previous);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(window(), dc);
+  return pixels;
 }
 
 COLORREF Win32WindowTest::circleColour(int door) const {
@@ -302,23 +440,23 @@ bool Win32WindowTest::showsBackground() const {
 }
 
 std::string Win32WindowTest::hintText(int door) const {
-  wchar_t buffer[256] = {};
-  TTTOOLINFOW tool{};
-  tool.cbSize = sizeof(tool);
-  tool.hwnd = window();
-  tool.uId = static_cast<UINT_PTR>(door);
-  tool.lpszText = buffer;
-  SendMessageW(m_window->hintWindow(), TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
-  return win32::narrow(buffer);
+  return AccessibleCalendar(window()).description(door);
+}
+
+bool Win32WindowTest::labelVisible(int door) const {
+  return (AccessibleCalendar(window()).state(door) & STATE_SYSTEM_INVISIBLE) == 0;
+}
+
+bool Win32WindowTest::labelEnabled(int door) const {
+  return (AccessibleCalendar(window()).state(door) & STATE_SYSTEM_UNAVAILABLE) == 0;
 }
 
 bool Win32WindowTest::versePanelVisible() const {
-  return m_window->versePanel() != nullptr && IsWindowVisible(m_window->versePanel());
+  return (AccessibleCalendar(window()).state(kVerseChild) & STATE_SYSTEM_INVISIBLE) == 0;
 }
 
 std::string Win32WindowTest::versePanelText() const {
-  return m_window->versePanel() == nullptr ? std::string()
-                                           : win32::windowText(m_window->versePanel());
+  return AccessibleCalendar(window()).value(kVerseChild);
 }
 
 std::string Win32WindowTest::doorStates() const {
@@ -339,7 +477,7 @@ std::string Win32WindowTest::doorStates() const {
     if (letter != '!' && hintText(door) != lookOf(presentation).hint) {
       letter = '?';
     }
-    if (!IsWindowEnabled(label(door))) {
+    if (!labelEnabled(door)) {
       letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
     }
     states += letter;

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <chrono>
 #include <functional>
@@ -55,6 +56,35 @@ void answerNextDialog(SeenDialog& seen, Answer answer, const std::string& button
 // Stops waiting for a dialog that never came.
 void cancelDialogAnswer();
 
+// The calendar as a screen reader finds it: the client area's accessible object, asked through the
+// system's own entry point. Child 1..24 are the doors, then the verse and the picture panel.
+class AccessibleCalendar {
+ public:
+  explicit AccessibleCalendar(HWND window);
+  AccessibleCalendar(const AccessibleCalendar&) = delete;
+  AccessibleCalendar& operator=(const AccessibleCalendar&) = delete;
+  ~AccessibleCalendar();
+
+  bool found() const { return m_object != nullptr; }
+  long childCount() const;
+  std::string name(long child) const;
+  std::string description(long child) const;
+  std::string value(long child) const;
+  std::string defaultAction(long child) const;
+  long role(long child) const;
+  long state(long child) const;
+  RECT location(long child) const;  // screen coordinates
+  // The child under a screen point, or CHILDID_SELF.
+  long hitTest(POINT screen) const;
+  HRESULT doDefaultAction(long child) const;
+
+ private:
+  IAccessible* m_object = nullptr;
+};
+
+inline constexpr long kVerseChild = kDoorCount + 1;
+inline constexpr long kPictureChild = kDoorCount + 2;
+
 class Win32WindowTest : public ::testing::Test {
  protected:
   Win32WindowTest();
@@ -65,23 +95,28 @@ class Win32WindowTest : public ::testing::Test {
   void stop();
 
   HWND window() const { return m_window->hwnd(); }
-  HWND label(int door) const { return m_window->label(door); }
   const WindowLayout& layout() const { return m_layout; }
 
   // Screen point of a client point of the calendar window.
   POINT screenPoint(POINT client) const;
+  RECT screenRect(const Rect& client) const;
   POINT labelCentre(int door) const;
   void doubleClick(int door) const;
 
-  // The calendar's painted surface at a client point outside every child window.
+  // The calendar's painted surface at a client point.
   COLORREF surfacePixel(POINT client) const;
+  // Every pixel of a client rectangle, row by row, as painted now.
+  std::vector<COLORREF> surfacePixels(const Rect& area) const;
   // The fill of a door's circle, read from its top, above the label.
   COLORREF circleColour(int door) const;
   // Whether the picture panel shows `picture` (read at the panel's centre).
   bool showsPicture(const DecodedPicture& picture) const;
   bool showsBackground() const;
 
+  // What a screen reader learns of the doors and the verse panel.
   std::string hintText(int door) const;
+  bool labelVisible(int door) const;
+  bool labelEnabled(int door) const;
   bool versePanelVisible() const;
   std::string versePanelText() const;
 

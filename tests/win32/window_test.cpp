@@ -44,27 +44,30 @@ std::string shownLinesOf(const std::string& file) {
   return joined(panelLinesOf(readDisplayLines(file)));
 }
 
-RECT childRect(HWND child) {
-  RECT rect;
-  GetWindowRect(child, &rect);
-  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
-  return rect;
-}
-
-Rect asRect(const RECT& rect) {
-  return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
-}
-
-int fontHeight(HWND window) {
+int fontHeight(HFONT handle) {
   LOGFONTW font{};
-  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)), sizeof(font), &font);
+  GetObjectW(handle, sizeof(font), &font);
   return -font.lfHeight;
 }
 
-bool fontBold(HWND window) {
+bool fontBold(HFONT handle) {
   LOGFONTW font{};
-  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)), sizeof(font), &font);
+  GetObjectW(handle, sizeof(font), &font);
   return font.lfWeight >= FW_BOLD;
+}
+
+// The panel's blue, or the white of its text blended into it: nothing from beneath.
+bool isVersePanelColour(COLORREF colour) {
+  return GetBValue(colour) >= 200 && std::abs(GetRValue(colour) - GetGValue(colour)) <= 64;
+}
+
+// The client rectangle inside the panel's sunken edge.
+Rect insideEdge(const Rect& panel) {
+  return {panel.left + 2, panel.top + 2, panel.width - 4, panel.height - 4};
+}
+
+int countOf(const std::vector<COLORREF>& pixels, COLORREF colour) {
+  return static_cast<int>(std::count(pixels.begin(), pixels.end(), colour));
 }
 
 void command(HWND window, int id) {
@@ -99,6 +102,7 @@ TEST_F(Win32WindowTest, StartupShowsTheWindowAsDesigned) {
   wchar_t className[32] = {};
   GetClassNameW(window(), className, 32);
   EXPECT_EQ(std::wstring(className), L"TfAdvent");
+  EXPECT_EQ(GetWindow(window(), GW_CHILD), nullptr) << "the surface is painted, not windows";
 
   const LONG_PTR style = GetWindowLongPtrW(window(), GWL_STYLE);
   EXPECT_TRUE(style & WS_MINIMIZEBOX);
@@ -107,13 +111,14 @@ TEST_F(Win32WindowTest, StartupShowsTheWindowAsDesigned) {
   EXPECT_NE(SendMessageW(window(), WM_GETICON, ICON_BIG, 0), 0);
   EXPECT_NE(SendMessageW(window(), WM_GETICON, ICON_SMALL, 0), 0);
 
-  EXPECT_EQ(calendar.versePanel(), nullptr);  // made with the first verse
+  EXPECT_EQ(calendar.verseFont(), nullptr);   // made with the first verse
+  EXPECT_EQ(calendar.hintWindow(), nullptr);  // made with the first hint
   EXPECT_TRUE(showsBackground());
   EXPECT_TRUE(hintsChecked(window()));
   for (int door = 1; door <= kDoorCount; ++door) {
-    EXPECT_EQ(win32::windowText(label(door)), std::to_string(door));
-    EXPECT_TRUE(IsWindowVisible(label(door))) << door;
-    EXPECT_TRUE(calendar.hints()->shown(door)) << door;  // door 2 too
+    EXPECT_TRUE(labelVisible(door)) << door;
+    EXPECT_TRUE(calendar.surface().state().labels[static_cast<std::size_t>(door)].showsHint)
+        << door;  // door 2 too
   }
 }
 
@@ -121,40 +126,45 @@ TEST_F(Win32WindowTest, LabelsAreTransparentOverTheirCircle) {
   start({16, 12});
   // Left of the number, the label shows the circle's yellow beneath it; the number is black.
   const Rect& place = layout().labels[15];
-  HDC dc = GetDC(label(16));
-  EXPECT_EQ(GetPixel(dc, place.width / 10, place.height / 2), RGB(255, 255, 0));
-  int dark = 0;
-  for (int x = 0; x < place.width; ++x) {
-    for (int y = 0; y < place.height; ++y) {
-      dark += GetPixel(dc, x, y) == RGB(0, 0, 0) ? 1 : 0;
-    }
-  }
-  ReleaseDC(label(16), dc);
-  EXPECT_GT(dark, 20);
+  EXPECT_EQ(surfacePixel({place.left + place.width / 10, place.top + place.height / 2}),
+            RGB(255, 255, 0));
+  EXPECT_GT(countOf(surfacePixels(place), RGB(0, 0, 0)), 20);
 }
 
-TEST_F(Win32WindowTest, ControlsAreStackedAsDesigned) {
-  TfAdvent& calendar = start({16, 12});
-  const auto topToBottom = [this] {
-    std::vector<HWND> order;
-    for (HWND child = GetWindow(window(), GW_CHILD); child != nullptr;
-         child = GetWindow(child, GW_HWNDNEXT)) {
-      order.push_back(child);
-    }
-    return order;
+// Labels 6, 18, 20, 21 and 24 and the top of circle 2 lie under the verse panel: whatever happens
+// beneath, not one of their pixels may show through it.
+TEST_F(Win32WindowTest, NothingBeneathShowsThroughTheVersePanel) {
+  std::filesystem::create_directory(path("bilder"));
+  place("bilder/tag3.jpg", fixtureBytes("baseline.jpg"));
+  start({20, 12});
+  const Rect inside = insideEdge(layout().versePanel);
+  const auto onlyPanel = [&] {
+    const std::vector<COLORREF> pixels = surfacePixels(inside);
+    return std::all_of(pixels.begin(), pixels.end(), isVersePanelColour);
   };
-  std::vector<HWND> expected;
-  for (int door = kDoorCount; door >= 3; --door) {
-    expected.push_back(label(door));
-  }
-  expected.push_back(label(1));
-  expected.push_back(label(2));
-  EXPECT_EQ(topToBottom(), expected);
-  // The verse panel, made with the first verse, covers every label.
-  doubleClick(16);
-  ASSERT_NE(calendar.versePanel(), nullptr);
-  expected.insert(expected.begin(), calendar.versePanel());
-  EXPECT_EQ(topToBottom(), expected);
+  doubleClick(20);  // today's door, under the panel: its circle turns lime beneath the verse
+  ASSERT_TRUE(versePanelVisible());
+  EXPECT_EQ(circleColour(20), RGB(0, 255, 0));
+  EXPECT_TRUE(onlyPanel()) << "door 20 opened";
+
+  ShowWindow(window(), SW_MINIMIZE);
+  pump(100);
+  ShowWindow(window(), SW_RESTORE);
+  pump(100);
+  EXPECT_TRUE(onlyPanel()) << "minimised and restored";
+
+  // A picture shown and clicked away while the verse stays: the six labels come back beneath it.
+  pump(600);
+  doubleClick(3);
+  const Rect& frame = layout().picturePanel;
+  clickAt(screenPoint({frame.left + 5, frame.top + frame.height - 5}));
+  ASSERT_TRUE(showsBackground());
+  ASSERT_TRUE(labelVisible(20));
+  EXPECT_TRUE(versePanelVisible());
+  EXPECT_TRUE(onlyPanel()) << "picture clicked away";
+
+  RedrawWindow(window(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_TRUE(onlyPanel()) << "painted again";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -192,14 +202,24 @@ void expectGeometry(const TfAdvent& calendar, const Geometry& expected) {
   GetClientRect(calendar.hwnd(), &client);
   EXPECT_EQ(client.right, expected.client.width);
   EXPECT_EQ(client.bottom, expected.client.height);
-  EXPECT_EQ(asRect(childRect(calendar.label(1))), expected.label1);
-  EXPECT_EQ(fontHeight(calendar.label(1)), expected.doorFont);
-  EXPECT_TRUE(fontBold(calendar.label(1)));
-  EXPECT_EQ(scaledLayout(expected.dpi).circles[0], expected.circle1);
-  ASSERT_NE(calendar.versePanel(), nullptr);
-  EXPECT_EQ(asRect(childRect(calendar.versePanel())), expected.verse);
-  EXPECT_EQ(fontHeight(calendar.versePanel()), expected.verseFont);
-  EXPECT_TRUE(fontBold(calendar.versePanel()));
+  const WindowLayout& layout = calendar.surface().layout();
+  EXPECT_EQ(layout.labels[0], expected.label1);
+  EXPECT_EQ(layout.circles[0], expected.circle1);
+  EXPECT_EQ(layout.versePanel, expected.verse);
+  EXPECT_EQ(fontHeight(calendar.doorFont()), expected.doorFont);
+  EXPECT_TRUE(fontBold(calendar.doorFont()));
+  ASSERT_NE(calendar.verseFont(), nullptr);
+  EXPECT_EQ(fontHeight(calendar.verseFont()), expected.verseFont);
+  EXPECT_TRUE(fontBold(calendar.verseFont()));
+}
+
+// The verse panel is painted exactly on its rectangle: its edge at the corner, blue inside.
+void expectVersePanelPainted(const Win32WindowTest& test, const Rect& verse,
+                             const std::function<COLORREF(POINT)>& pixel) {
+  EXPECT_EQ(pixel({verse.left + 3, verse.top + 3}), RGB(0, 0, 255));
+  EXPECT_EQ(pixel({verse.left + verse.width - 4, verse.top + verse.height - 4}), RGB(0, 0, 255));
+  EXPECT_NE(pixel({verse.left + 1, verse.top + 1}), RGB(0, 0, 255));
+  (void)test;
 }
 
 // Run at 96, 120 and 144 dpi: the test prefix's LogPixels sets the screen's resolution.
@@ -207,16 +227,22 @@ TEST_F(Win32WindowTest, LayoutScalesWithTheScreen) {
   TfAdvent& calendar = start({16, 12});
   const Geometry* expected = geometryFor(calendar.dpi());
   ASSERT_NE(expected, nullptr) << "no expected geometry at " << calendar.dpi() << " dpi";
-  doubleClick(16);  // makes the verse panel
+  doubleClick(16);  // shows the verse panel
   RECT frame;
   GetWindowRect(window(), &frame);
   EXPECT_EQ(frame.left, 245);
   EXPECT_EQ(frame.top, 80);
   expectGeometry(calendar, *expected);
+  expectVersePanelPainted(*this, expected->verse, [this](POINT at) { return surfacePixel(at); });
   // The circle is painted where the layout puts it: its left edge is its outline.
   const Rect& circle = layout().circles[3];  // door 4, away from every label's number
   EXPECT_EQ(surfacePixel({circle.left, circle.top + circle.height / 2}), RGB(0, 0, 0));
   EXPECT_EQ(surfacePixel({circle.left + 2, circle.top + circle.height / 2}), RGB(255, 0, 0));
+  // The label's number lies at the top of its rectangle, in black.
+  const Rect& label1 = expected->label1;
+  EXPECT_GT(countOf(surfacePixels({label1.left, label1.top, label1.width, label1.height / 2 + 2}),
+                    RGB(0, 0, 0)),
+            10);
 }
 
 TEST_F(Win32WindowTest, MovingToAScreenOfAnotherResolutionLaysOutAgain) {
@@ -234,20 +260,24 @@ TEST_F(Win32WindowTest, MovingToAScreenOfAnotherResolutionLaysOutAgain) {
     EXPECT_EQ(frame.top, suggested.top);
     EXPECT_EQ(frame.right, suggested.right);
     EXPECT_EQ(frame.bottom, suggested.bottom);
-    EXPECT_EQ(asRect(childRect(calendar.label(1))), geometry.label1);
-    EXPECT_EQ(fontHeight(calendar.label(1)), geometry.doorFont);
-    EXPECT_EQ(asRect(childRect(calendar.versePanel())), geometry.verse);
-    EXPECT_EQ(fontHeight(calendar.versePanel()), geometry.verseFont);
+    const WindowLayout& layout = calendar.surface().layout();
+    EXPECT_EQ(layout.labels[0], geometry.label1);
+    EXPECT_EQ(layout.versePanel, geometry.verse);
+    EXPECT_EQ(fontHeight(calendar.doorFont()), geometry.doorFont);
+    EXPECT_EQ(fontHeight(calendar.verseFont()), geometry.verseFont);
+    expectVersePanelPainted(*this, geometry.verse, [this](POINT at) { return surfacePixel(at); });
   }
 }
 
 TEST_F(Win32WindowTest, ResizingMovesNoControl) {
   start({16, 12});
-  const RECT before = childRect(label(17));
-  SetWindowPos(window(), nullptr, 0, 0, 600, 400, SWP_NOMOVE | SWP_NOZORDER);
+  const Rect& circle = layout().circles[16];  // door 17, near the bottom left
+  const POINT outline{circle.left, circle.top + circle.height / 2};
+  ASSERT_EQ(surfacePixel(outline), RGB(0, 0, 0));
+  SetWindowPos(window(), nullptr, 0, 0, 900, 700, SWP_NOMOVE | SWP_NOZORDER);
   pump(20);
-  const RECT after = childRect(label(17));
-  EXPECT_TRUE(EqualRect(&before, &after));
+  EXPECT_EQ(surfacePixel(outline), RGB(0, 0, 0));
+  EXPECT_EQ(surfacePixel({circle.left + 2, circle.top + circle.height / 2}), RGB(255, 255, 0));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -262,7 +292,7 @@ TEST_F(Win32WindowTest, TodaysVerseDoorIsWrittenOnceAndShown) {
   ASSERT_TRUE(versePanelVisible());
   EXPECT_EQ(versePanelText(), shownLinesOf(file));
   // The label keeps what start-up gave it until the next start.
-  EXPECT_TRUE(IsWindowEnabled(label(5)));
+  EXPECT_TRUE(labelEnabled(5));
   EXPECT_EQ(hintText(5), kWaitingHint);
 
   // The second double-click shows the file as it is now, without writing it again.
@@ -325,19 +355,18 @@ TEST_F(Win32WindowTest, ADoubleClickOpensADoorOnlyWhenBothPressesWereOnItsLabel)
     if (c.first == FirstPress::PicturePanel) {
       doubleClick(24);
       ASSERT_TRUE(showsPicture(picture));
-      ASSERT_FALSE(IsWindowVisible(label(24)));
+      ASSERT_FALSE(labelVisible(24));
     } else if (c.first == FirstPress::VersePanel) {
       doubleClick(1);
       ASSERT_TRUE(versePanelVisible());
     } else if (c.first == FirstPress::BesideTheLabel) {
-      RECT place;
-      GetWindowRect(label(24), &place);
+      const RECT place = screenRect(layout().labels[23]);
       first = {place.left - 1, onLabel.y};
     }
     pump(600);  // nothing before pairs with the presses below
     clickAt(first);
     // The first press closed whatever panel it fell on, uncovering the label.
-    ASSERT_TRUE(IsWindowVisible(label(24)));
+    ASSERT_TRUE(labelVisible(24));
     ASSERT_FALSE(versePanelVisible());
     clickAt(onLabel);
     pump(50);
@@ -353,17 +382,46 @@ TEST_F(Win32WindowTest, VersePanelClickEmptiesAndHidesIt) {
   std::filesystem::create_directory(path("texte"));
   place("texte/tag1.txt", "Erster Vers\r\nzweite Zeile\r\ndritte Zeile\r\n");
   place("texte/tag2.txt", "Kurz\r\n");
-  TfAdvent& calendar = start({1, 12});
+  start({1, 12});
   doubleClick(1);
   ASSERT_TRUE(versePanelVisible());
-  RECT panel;
-  GetWindowRect(calendar.versePanel(), &panel);
+  const RECT panel = screenRect(layout().versePanel);
   clickAt({(panel.left + panel.right) / 2, (panel.top + panel.bottom) / 2});
   EXPECT_FALSE(versePanelVisible());
   EXPECT_EQ(versePanelText(), "");
   // The next verse starts from an empty panel.
   doubleClick(2);
   EXPECT_EQ(versePanelText(), shownLinesOf(path("texte/tag2.txt")));
+}
+
+// The columns and rows of a panel's pixels that hold white.
+struct WhiteExtent {
+  int leftmost = -1;
+  int rightmost = -1;
+  int top = -1;
+  int bottom = -1;
+  int bands = 0;  // runs of rows with white, parted by rows without
+};
+
+WhiteExtent whiteIn(const std::vector<COLORREF>& pixels, const Rect& area) {
+  WhiteExtent extent;
+  bool previousRowWhite = false;
+  for (int y = 0; y < area.height; ++y) {
+    bool rowWhite = false;
+    for (int x = 0; x < area.width; ++x) {
+      if (pixels[static_cast<std::size_t>(y * area.width + x)] != RGB(255, 255, 255)) {
+        continue;
+      }
+      rowWhite = true;
+      extent.leftmost = extent.leftmost < 0 ? x : std::min(extent.leftmost, x);
+      extent.rightmost = std::max(extent.rightmost, x);
+      extent.top = extent.top < 0 ? y : extent.top;
+      extent.bottom = y;
+    }
+    extent.bands += rowWhite && !previousRowWhite ? 1 : 0;
+    previousRowWhite = rowWhite;
+  }
+  return extent;
 }
 
 TEST_F(Win32WindowTest, VersePanelIsBlueWithCentredWhiteText) {
@@ -375,64 +433,36 @@ TEST_F(Win32WindowTest, VersePanelIsBlueWithCentredWhiteText) {
     wide += "Schnee ";
   }
   place("texte/tag2.txt", wide + "\r\n");
-  TfAdvent& calendar = start({1, 12});
+  start({1, 12});
   doubleClick(1);
   ASSERT_TRUE(versePanelVisible());
-  RECT client;
-  GetClientRect(calendar.versePanel(), &client);
-  HDC dc = GetDC(calendar.versePanel());
-  EXPECT_EQ(GetPixel(dc, 2, 2), RGB(0, 0, 255));
+  const Rect inside = insideEdge(layout().versePanel);
+  EXPECT_EQ(surfacePixel({inside.left, inside.top}), RGB(0, 0, 255));
   // White appears, and its left and right ends are equally far from the panel's edges.
-  int leftmost = client.right;
-  int rightmost = -1;
-  for (int x = 0; x < client.right; ++x) {
-    for (int y = 0; y < client.bottom; ++y) {
-      if (GetPixel(dc, x, y) == RGB(255, 255, 255)) {
-        leftmost = std::min(leftmost, x);
-        rightmost = std::max(rightmost, x);
-      }
-    }
-  }
-  ReleaseDC(calendar.versePanel(), dc);
-  ASSERT_GE(rightmost, 0);
-  EXPECT_LE(std::abs(leftmost - (client.right - 1 - rightmost)), 2);
-
-  const auto whiteRows = [&calendar, &client] {
-    HDC panel = GetDC(calendar.versePanel());
-    int top = client.bottom;
-    int bottom = -1;
-    for (int y = 0; y < client.bottom; ++y) {
-      for (int x = 0; x < client.right; x += 2) {
-        if (GetPixel(panel, x, y) == RGB(255, 255, 255)) {
-          top = std::min(top, y);
-          bottom = std::max(bottom, y);
-          break;
-        }
-      }
-    }
-    ReleaseDC(calendar.versePanel(), panel);
-    return bottom - top + 1;
-  };
-  const int oneLine = whiteRows();
+  const WhiteExtent one = whiteIn(surfacePixels(inside), inside);
+  ASSERT_GE(one.rightmost, 0);
+  EXPECT_LE(std::abs(one.leftmost - (inside.width - 1 - one.rightmost)), 2);
+  const int oneLine = one.bottom - one.top + 1;
   pump(600);
   doubleClick(2);
-  EXPECT_GT(whiteRows(), 3 * oneLine);
+  const WhiteExtent many = whiteIn(surfacePixels(inside), inside);
+  EXPECT_GT(many.bottom - many.top + 1, 3 * oneLine);
 }
 
-// Everything the panel shows as pixels, to tell whether anything moved.
-std::vector<COLORREF> panelPixels(HWND panel) {
-  UpdateWindow(panel);
-  RECT client;
-  GetClientRect(panel, &client);
-  std::vector<COLORREF> pixels;
-  HDC dc = GetDC(panel);
-  for (int y = 0; y < client.bottom; y += 2) {
-    for (int x = 0; x < client.right; x += 2) {
-      pixels.push_back(GetPixel(dc, x, y));
-    }
-  }
-  ReleaseDC(panel, dc);
-  return pixels;
+// A word wider than the panel, as a user may write into a verse file, is broken onto further
+// lines: none of it is cut at the panel's sides.
+TEST_F(Win32WindowTest, AWordWiderThanThePanelBreaksAndIsNeverCut) {
+  std::filesystem::create_directory(path("texte"));
+  place("texte/tag1.txt", std::string(90, 'W') + "\r\n");
+  start({1, 12});
+  doubleClick(1);
+  ASSERT_TRUE(versePanelVisible());
+  const Rect inside = insideEdge(layout().versePanel);
+  const WhiteExtent white = whiteIn(surfacePixels(inside), inside);
+  ASSERT_GE(white.rightmost, 0);
+  EXPECT_GT(white.bands, 1);
+  EXPECT_GT(white.leftmost, 0);
+  EXPECT_LT(white.rightmost, inside.width - 1);
 }
 
 TEST_F(Win32WindowTest, VersePanelScrollsByNoMeans) {
@@ -442,14 +472,13 @@ TEST_F(Win32WindowTest, VersePanelScrollsByNoMeans) {
     verse += "Zeile " + std::to_string(line) + "\r\n";
   }
   place("texte/tag1.txt", verse);
-  TfAdvent& calendar = start({1, 12});
+  start({1, 12});
   doubleClick(1);
   ASSERT_TRUE(versePanelVisible());
-  const HWND panel = calendar.versePanel();
-  EXPECT_FALSE(GetWindowLongPtrW(panel, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL));
-  const std::vector<COLORREF> before = panelPixels(panel);
-  RECT place;
-  GetWindowRect(panel, &place);
+  EXPECT_FALSE(GetWindowLongPtrW(window(), GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL));
+  const Rect& panel = layout().versePanel;
+  const std::vector<COLORREF> before = surfacePixels(panel);
+  const RECT place = screenRect(panel);
   const POINT inside{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
 
   moveMouseTo(inside);
@@ -459,12 +488,12 @@ TEST_F(Win32WindowTest, VersePanelScrollsByNoMeans) {
   wheel.mi.mouseData = static_cast<DWORD>(-3 * WHEEL_DELTA);
   SendInput(1, &wheel, sizeof(INPUT));
   pump(50);
-  EXPECT_EQ(panelPixels(panel), before) << "mouse wheel";
+  EXPECT_EQ(surfacePixels(panel), before) << "mouse wheel";
 
   for (WORD key : {VK_DOWN, VK_NEXT, VK_END, VK_SPACE}) {
     pressKey(key);
   }
-  EXPECT_EQ(panelPixels(panel), before) << "keys";
+  EXPECT_EQ(surfacePixels(panel), before) << "keys";
 
   // A drag from inside to below the panel, as if to select: released outside, it is no click.
   INPUT press{};
@@ -479,7 +508,7 @@ TEST_F(Win32WindowTest, VersePanelScrollsByNoMeans) {
   SendInput(1, &release, sizeof(INPUT));
   pump(50);
   ASSERT_TRUE(versePanelVisible());
-  EXPECT_EQ(panelPixels(panel), before) << "drag";
+  EXPECT_EQ(surfacePixels(panel), before) << "drag";
 }
 
 TEST_F(Win32WindowTest, PictureHidesBackgroundAndSixLabelsUntilClicked) {
@@ -493,7 +522,7 @@ TEST_F(Win32WindowTest, PictureHidesBackgroundAndSixLabelsUntilClicked) {
   const std::vector<int> hidden{2, 6, 18, 20, 21, 24};
   for (int door = 1; door <= kDoorCount; ++door) {
     const bool isHidden = std::find(hidden.begin(), hidden.end(), door) != hidden.end();
-    EXPECT_EQ(IsWindowVisible(label(door)) != FALSE, !isHidden) << "label " << door;
+    EXPECT_EQ(labelVisible(door), !isHidden) << "label " << door;
   }
   // Anywhere on the panel, not only on the small picture, closes it.
   const Rect& panel = layout().picturePanel;
@@ -501,7 +530,7 @@ TEST_F(Win32WindowTest, PictureHidesBackgroundAndSixLabelsUntilClicked) {
   EXPECT_FALSE(showsPicture(picture));
   EXPECT_TRUE(showsBackground());
   for (int door : hidden) {
-    EXPECT_TRUE(IsWindowVisible(label(door))) << "label " << door;
+    EXPECT_TRUE(labelVisible(door)) << "label " << door;
   }
 }
 
@@ -511,12 +540,11 @@ TEST_F(Win32WindowTest, BothPanelsCanBeShownAtOnce) {
   place("texte/tag1.txt", "Vers\r\n");
   place("bilder/tag11.jpg", fixtureBytes("progressive.jpg"));
   const DecodedPicture picture = fixturePicture("progressive.jpg");
-  TfAdvent& calendar = start({1, 12});
+  start({1, 12});
   doubleClick(11);
   doubleClick(1);
   EXPECT_TRUE(versePanelVisible());
-  RECT panel;
-  GetWindowRect(calendar.versePanel(), &panel);
+  const RECT panel = screenRect(layout().versePanel);
   clickAt({panel.left + 5, panel.top + 5});
   EXPECT_FALSE(versePanelVisible());
   EXPECT_TRUE(showsPicture(picture));
@@ -618,26 +646,26 @@ struct ShownHint {
   bool visible = false;
   std::string text;
   POINT at{};
+  RECT frame{};
 };
 
 ShownHint shownHint(const TfAdvent& calendar) {
   ShownHint hint;
   HWND tip = calendar.hintWindow();
-  hint.visible = IsWindowVisible(tip) != FALSE;
-  if (hint.visible && calendar.hints()->visibleDoor() != 0) {
+  hint.visible = tip != nullptr && IsWindowVisible(tip) != FALSE;
+  if (hint.visible) {
     wchar_t buffer[256] = {};
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof(tool);
     tool.hwnd = calendar.hwnd();
-    tool.uId = static_cast<UINT_PTR>(calendar.hints()->visibleDoor());
+    tool.uId = win32::kHintToolId;
     tool.lpszText = buffer;
     SendMessageW(tip, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
     hint.text = win32::narrow(buffer);
   }
   if (hint.visible) {
-    RECT place;
-    GetWindowRect(tip, &place);
-    hint.at = {place.left, place.top};
+    GetWindowRect(tip, &hint.frame);
+    hint.at = {hint.frame.left, hint.frame.top};
   }
   return hint;
 }
@@ -746,7 +774,9 @@ TEST_F(Win32WindowTest, HintSwitchTurnsAllHintsOffAndOnKeepingTheirTexts) {
   command(window(), win32::kSettingsHintsCommand);
   EXPECT_FALSE(hintsChecked(window()));
   for (int door = 1; door <= kDoorCount; ++door) {
-    EXPECT_FALSE(calendar.hints()->shown(door)) << door;
+    EXPECT_FALSE(calendar.surface().state().labels[static_cast<std::size_t>(door)].showsHint)
+        << door;
+    EXPECT_EQ(hintText(door), door < 10 ? kMissedHint : kWaitingHint) << "texts kept";
   }
   EXPECT_EQ(doorStates(), states);
   moveMouseTo(labelCentre(12));
@@ -758,6 +788,117 @@ TEST_F(Win32WindowTest, HintSwitchTurnsAllHintsOffAndOnKeepingTheirTexts) {
   moveMouseTo(labelCentre(3));
   ASSERT_TRUE(hintComesUp(calendar));
   EXPECT_EQ(shownHint(calendar).text, kMissedHint);
+}
+
+// A window placed so that label 16 lies near the screen's right edge: the hint that would cross it
+// is moved back, wholly onto the screen.
+TEST_F(Win32WindowTest, AHintNearTheScreensEdgeStaysWhollyOnIt) {
+  TfAdvent& calendar = start({10, 12});
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  const Rect& label16 = layout().labels[15];
+  RECT frame;
+  GetWindowRect(window(), &frame);
+  const POINT origin = screenPoint({0, 0});
+  // The label's right edge 10 pixels inside the screen.
+  const int left = screenWidth - 10 - (origin.x - frame.left) - (label16.left + label16.width);
+  SetWindowPos(window(), nullptr, left, frame.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  pump(100);
+  const POINT pointer = labelCentre(16);
+  moveMouseTo({5, 5});
+  pressKey(VK_SHIFT);
+  moveMouseTo(pointer);
+  ASSERT_TRUE(hintComesUp(calendar));
+  const ShownHint hint = shownHint(calendar);
+  EXPECT_EQ(hint.text, kWaitingHint);
+  const Point wanted = hintPosition({pointer.x, pointer.y});
+  EXPECT_GT(wanted.x + (hint.frame.right - hint.frame.left), screenWidth) << "would cross";
+  EXPECT_LE(hint.frame.right, screenWidth);
+  EXPECT_GE(hint.frame.left, 0);
+  EXPECT_EQ(hint.frame.top, wanted.y) << "moved left only";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Screen readers
+
+TEST_F(Win32WindowTest, ScreenReadersFindTheDoorsWithTheirStatesAndHints) {
+  std::filesystem::create_directory(path("bilder"));
+  place("bilder/tag3.jpg", fixtureBytes("baseline.jpg"));
+  start({12, 12});
+  AccessibleCalendar calendar(window());
+  ASSERT_TRUE(calendar.found());
+  EXPECT_EQ(calendar.childCount(), 26);
+  EXPECT_EQ(calendar.name(CHILDID_SELF), "Flockenpforte");
+  EXPECT_EQ(calendar.role(CHILDID_SELF), ROLE_SYSTEM_CLIENT);
+  struct Case {
+    int door;
+    std::string hint;
+    long state;
+  };
+  const Case cases[] = {
+      {3, kOpenedHint, 0},
+      {4, kMissedHint, STATE_SYSTEM_UNAVAILABLE},
+      {12, kWaitingHint, 0},
+      {24, kWaitingHint, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.door);
+    EXPECT_EQ(calendar.name(c.door), std::to_string(c.door));
+    EXPECT_EQ(calendar.description(c.door), c.hint);
+    EXPECT_EQ(calendar.state(c.door), c.state);
+    EXPECT_EQ(calendar.role(c.door), ROLE_SYSTEM_PUSHBUTTON);
+    EXPECT_EQ(calendar.defaultAction(c.door), "Öffnen");
+    const RECT expected = screenRect(layout().labels[static_cast<std::size_t>(c.door - 1)]);
+    const RECT found = calendar.location(c.door);
+    EXPECT_TRUE(EqualRect(&expected, &found) != FALSE);
+    EXPECT_EQ(calendar.hitTest(labelCentre(c.door)), c.door);
+  }
+  EXPECT_EQ(calendar.name(kVerseChild), "Vers");
+  EXPECT_EQ(calendar.state(kVerseChild), STATE_SYSTEM_READONLY | STATE_SYSTEM_INVISIBLE);
+  EXPECT_EQ(calendar.name(kPictureChild), "Bild");
+  EXPECT_EQ(calendar.state(kPictureChild), STATE_SYSTEM_INVISIBLE);
+
+  // A picture hides six doors from the screen reader too.
+  doubleClick(3);
+  EXPECT_EQ(calendar.state(kPictureChild), 0);
+  EXPECT_EQ(calendar.state(24), STATE_SYSTEM_INVISIBLE);
+  EXPECT_EQ(calendar.hitTest(labelCentre(24)), kPictureChild);
+  EXPECT_EQ(calendar.doDefaultAction(kPictureChild), S_OK);
+  EXPECT_EQ(calendar.state(kPictureChild), STATE_SYSTEM_INVISIBLE);
+  EXPECT_EQ(calendar.state(24), 0);
+}
+
+TEST_F(Win32WindowTest, AScreenReaderOpensADoorExactlyAsADoubleClickWould) {
+  start({12, 12});
+  AccessibleCalendar calendar(window());
+  ASSERT_TRUE(calendar.found());
+  // Another day's door and a missed one: nothing happens.
+  EXPECT_EQ(calendar.doDefaultAction(13), S_OK);
+  EXPECT_EQ(calendar.doDefaultAction(4), S_OK);
+  EXPECT_FALSE(fileExists(path("texte/tag13.txt")));
+  EXPECT_EQ(calendar.state(kVerseChild) & STATE_SYSTEM_INVISIBLE, STATE_SYSTEM_INVISIBLE);
+  // Today's door: written, painted lime and shown, the verse readable as the panel's value.
+  EXPECT_EQ(calendar.doDefaultAction(12), S_OK);
+  const std::string file = path("texte/tag12.txt");
+  ASSERT_TRUE(fileExists(file));
+  EXPECT_EQ(circleColour(12), RGB(0, 255, 0));
+  EXPECT_EQ(calendar.state(kVerseChild), STATE_SYSTEM_READONLY);
+  EXPECT_EQ(calendar.value(kVerseChild), shownLinesOf(file));
+  EXPECT_FALSE(calendar.value(kVerseChild).empty());
+  // The panel's own action closes it, as a click does.
+  EXPECT_EQ(calendar.defaultAction(kVerseChild), "Schließen");
+  EXPECT_EQ(calendar.doDefaultAction(kVerseChild), S_OK);
+  EXPECT_FALSE(versePanelVisible());
+  EXPECT_EQ(calendar.value(kVerseChild), "");
+}
+
+TEST_F(Win32WindowTest, AnErrorOfAScreenReadersActionIsReportedAndTheCalendarGoesOn) {
+  start({10, 12});  // door 10 is a picture door, and there is no res folder here
+  SeenDialog report;
+  answerNextDialog(report, Answer::Button, "&OK");
+  EXPECT_EQ(AccessibleCalendar(window()).doDefaultAction(10), S_OK);
+  ASSERT_TRUE(pumpUntil([&] { return report.seen; }));
+  EXPECT_EQ(report.text, errorReportText("Invalid filename"));
+  EXPECT_EQ(circleColour(10), RGB(255, 255, 0));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,5 @@
 #include "tf_advent.h"
 
-#include <commctrl.h>
 #include <windowsx.h>
 
 #include <cwchar>
@@ -8,9 +7,10 @@
 #include <stdexcept>
 #include <utility>
 
-#include "dialog_texts.h"
+#include "calendar_accessible.h"
 #include "message_dialog.h"
 #include "resource_ids.h"
+#include "surface_painter.h"
 #include "win32_text.h"
 
 namespace fp::win32 {
@@ -18,12 +18,9 @@ namespace fp::win32 {
 namespace {
 
 constexpr DWORD kWindowStyle =
-    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;
 constexpr DWORD kWindowExStyle = 0;
-
-// The designed creation order of the labels; the last one created lies on top.
-constexpr std::array<int, kDoorCount> kLabelCreationOrder{
-    2, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+constexpr UINT_PTR kHintTimer = 1;
 
 const wchar_t* const kVerseFace = L"Tempus Sans ITC";
 // Comic Neue (fonts-comic-neue), built in as the verse panel's stand-in face. It is under the SIL
@@ -79,29 +76,26 @@ const wchar_t* verseFace(HINSTANCE resources) {
   return face;
 }
 
-std::wstring joinedLines(const std::vector<std::wstring>& lines) {
-  std::wstring text;
-  for (const std::wstring& line : lines) {
-    if (!text.empty()) {
-      text += L"\r\n";
-    }
-    text += line;
-  }
-  return text;
+Millis tickCount() {
+  return Millis(static_cast<Millis::rep>(GetTickCount64()));
+}
+
+Point clientPointOf(LPARAM lParam) {
+  return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
 }
 
 }  // namespace
 
 TfAdvent::TfAdvent(HINSTANCE resources, DateSource today, std::function<void()> destroyed)
     : m_resources(resources),
-      m_controller(*this, std::move(today)),
+      m_surface(*this, std::move(today), tickCount, Millis(GetDoubleClickTime())),
       m_destroyed(std::move(destroyed)),
       m_background(decodeBuiltInBackground(resourceBytes(resources, FP_RES_BACKGROUND))) {
-  m_circleColours.fill(kYellow);
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   static const bool registered = [instance] {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
+    // No CS_DBLCLKS: the surface pairs the presses itself, per label.
     windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = instance;
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
@@ -109,37 +103,35 @@ TfAdvent::TfAdvent(HINSTANCE resources, DateSource today, std::function<void()> 
     if (RegisterClassExW(&windowClass) == 0) {
       throw std::runtime_error(systemErrorMessage(GetLastError()));
     }
-    DoorLabel::registerClass(instance);
-    VersePanel::registerClass(instance);
-    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
     return true;
   }();
   (void)registered;
 
-  m_layout = designedLayout();
-  const std::wstring caption = widen(m_layout.caption);
+  const WindowLayout& designed = m_surface.layout();
+  const std::wstring caption = widen(designed.caption);
   CreateWindowExW(kWindowExStyle, kMainWindowClass, caption.c_str(), kWindowStyle,
-                  m_layout.position.x, m_layout.position.y, m_layout.clientSize.width,
-                  m_layout.clientSize.height, nullptr, nullptr, instance, this);
+                  designed.position.x, designed.position.y, designed.clientSize.width,
+                  designed.clientSize.height, nullptr, nullptr, instance, this);
   if (m_hwnd == nullptr) {
     throw std::runtime_error(systemErrorMessage(GetLastError()));
   }
-  createControls();
+  m_hint.setOwner(m_hwnd);
   createMenu();
-  m_controller.FormCreate();
+  m_surface.controller().FormCreate();
   applyLayout(static_cast<int>(GetDpiForWindow(m_hwnd)), nullptr);
   setErrorReporter(m_hwnd);
 }
 
 TfAdvent::~TfAdvent() {
   if (m_hwnd != nullptr) {
-    // Children go with the window while every member still exists.
     SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, 0);
     setErrorReporter(nullptr);
-    m_hints.reset();
     DestroyWindow(m_hwnd);
     m_hwnd = nullptr;
+  }
+  if (m_accessible != nullptr) {
+    m_accessible->disconnect();
+    m_accessible->Release();
   }
   if (m_bigIcon != nullptr) {
     DestroyIcon(m_bigIcon);
@@ -152,31 +144,6 @@ TfAdvent::~TfAdvent() {
 void TfAdvent::show(int showCommand) {
   ShowWindow(m_hwnd, showCommand);
   UpdateWindow(m_hwnd);
-}
-
-void TfAdvent::createControls() {
-  m_hints = std::make_unique<DoorHints>(m_hwnd);
-  const DoorLabel::Events events{[this](int door) { m_controller.stDoorDblClick(door); },
-                                 [this](int door, POINT screen) {
-                                   if (m_hints) {
-                                     m_hints->pointerAt(door, screen, label(door));
-                                   }
-                                 },
-                                 [this](HWND source) {
-                                   if (m_hints) {
-                                     m_hints->pointerLeft(source);
-                                   }
-                                 },
-                                 [this] {
-                                   if (m_hints) {
-                                     m_hints->hide();
-                                   }
-                                 }};
-  for (int door : kLabelCreationOrder) {
-    auto created = std::make_unique<DoorLabel>(m_hwnd, door, kFirstLabelId + door, events);
-    SetWindowPos(created->hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    m_labels[static_cast<std::size_t>(door)] = std::move(created);
-  }
 }
 
 void TfAdvent::createMenu() {
@@ -196,21 +163,12 @@ void TfAdvent::createMenu() {
 }
 
 void TfAdvent::applyLayout(int dpi, const RECT* suggested) {
-  m_dpi = dpi;
-  m_layout = scaledLayout(dpi);
-
-  // New fonts go to the children before the old ones are deleted.
-  Font doorFont =
-      createFont(messageFontFace(static_cast<UINT>(dpi)).c_str(), m_layout.doorFontHeight, true);
-  for (int door = 1; door <= kDoorCount; ++door) {
-    const Rect& place = m_layout.labels[static_cast<std::size_t>(door - 1)];
-    SetWindowPos(label(door), nullptr, place.left, place.top, place.width, place.height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-    SendMessageW(label(door), WM_SETFONT, reinterpret_cast<WPARAM>(doorFont.get()), FALSE);
-  }
-  m_doorFont = std::move(doorFont);
-  if (m_versePanel) {
-    layOutVersePanel();
+  const WindowLayout layout = scaledLayout(dpi);
+  m_surface.setLayout(layout, dpi);
+  m_doorFont =
+      createFont(messageFontFace(static_cast<UINT>(dpi)).c_str(), layout.doorFontHeight, true);
+  if (m_verseFont) {
+    m_verseFont = createFont(verseFace(m_resources), layout.verseFontHeight, true);
   }
   setIcons();
 
@@ -219,28 +177,28 @@ void TfAdvent::applyLayout(int dpi, const RECT* suggested) {
                  suggested->right - suggested->left, suggested->bottom - suggested->top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
   } else {
-    RECT frame{0, 0, m_layout.clientSize.width, m_layout.clientSize.height};
+    RECT frame{0, 0, layout.clientSize.width, layout.clientSize.height};
     AdjustWindowRectExForDpi(&frame, kWindowStyle, TRUE, kWindowExStyle, static_cast<UINT>(dpi));
-    SetWindowPos(m_hwnd, nullptr, m_layout.position.x, m_layout.position.y,
-                 frame.right - frame.left, frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(m_hwnd, nullptr, layout.position.x, layout.position.y, frame.right - frame.left,
+                 frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
     // A menu bar that wraps, or a frame the system draws differently, shows in the client size:
     // the window grows or shrinks by what is missing.
     RECT client;
     GetClientRect(m_hwnd, &client);
-    const int missingWidth = m_layout.clientSize.width - client.right;
-    const int missingHeight = m_layout.clientSize.height - client.bottom;
+    const int missingWidth = layout.clientSize.width - client.right;
+    const int missingHeight = layout.clientSize.height - client.bottom;
     if (missingWidth != 0 || missingHeight != 0) {
       SetWindowPos(m_hwnd, nullptr, 0, 0, frame.right - frame.left + missingWidth,
                    frame.bottom - frame.top + missingHeight,
                    SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
     }
   }
-  redrawArea(nullptr);
+  InvalidateRect(m_hwnd, nullptr, FALSE);
 }
 
 void TfAdvent::setIcons() {
   const auto load = [this](int metric) {
-    const int size = GetSystemMetricsForDpi(metric, static_cast<UINT>(m_dpi));
+    const int size = GetSystemMetricsForDpi(metric, static_cast<UINT>(dpi()));
     // The icon group holds 16 to 256 pixels; Windows picks the best of them for this size.
     return static_cast<HICON>(
         LoadImageW(m_resources, MAKEINTRESOURCEW(FP_IDI_PROGRAM), IMAGE_ICON, size, size, 0));
@@ -259,62 +217,45 @@ void TfAdvent::setIcons() {
   m_smallIcon = small;
 }
 
-void TfAdvent::paintContent(HDC dc) const {
+HFONT TfAdvent::verseFontForPainting() {
+  if (!m_verseFont) {
+    m_verseFont = createFont(verseFace(m_resources), m_surface.layout().verseFontHeight, true);
+  }
+  return m_verseFont.get();
+}
+
+// The one paint routine, for WM_PAINT and WM_PRINTCLIENT alike.
+void TfAdvent::paintContent(HDC dc) {
   RECT client;
   GetClientRect(m_hwnd, &client);
-  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-  // Creation order: the photograph, the circles, the picture panel.
-  if (m_backgroundVisible) {
-    const RECT place = toRECT(m_layout.background);
-    drawPicture(dc, m_background, {place.left, place.top}, place);
-  }
-  {
-    const Selection pen(dc, GetStockObject(DC_PEN));
-    const Selection brush(dc, GetStockObject(DC_BRUSH));
-    SetDCPenColor(dc, RGB(0, 0, 0));
-    for (int door = 1; door <= kDoorCount; ++door) {
-      const RECT circle = toRECT(m_layout.circles[static_cast<std::size_t>(door - 1)]);
-      // A label asks for the few pixels beneath it: the other circles are left out.
-      if (RectVisible(dc, &circle)) {
-        SetDCBrushColor(dc, toColorRef(m_circleColours[static_cast<std::size_t>(door)]));
-        Ellipse(dc, circle.left, circle.top, circle.right, circle.bottom);
-      }
-    }
-  }
-  if (m_pictureVisible && !m_picture.isEmpty()) {
-    // Centred in the panel and never scaled; what does not fit is cut off.
-    const RECT panel = toRECT(m_layout.picturePanel);
-    const POINT corner{panel.left + (m_layout.picturePanel.width - m_picture.width) / 2,
-                       panel.top + (m_layout.picturePanel.height - m_picture.height) / 2};
-    drawPicture(dc, m_picture, corner, panel);
-  }
+  const HFONT verseFont = m_surface.state().verseVisible ? verseFontForPainting() : nullptr;
+  paintSurface(dc, {client.right, client.bottom}, m_surface,
+               {m_background, m_doorFont.get(), verseFont});
 }
 
 void TfAdvent::onPaint() {
   PaintScope paint(m_hwnd);
-  RECT client;
-  GetClientRect(m_hwnd, &client);
-  if (client.right <= 0 || client.bottom <= 0) {
+  const RECT& area = paint.area();
+  const int width = area.right - area.left;
+  const int height = area.bottom - area.top;
+  if (width <= 0 || height <= 0) {
     return;
   }
-  // A back buffer the size of the client area keeps the photograph from flickering.
-  if (!m_backBuffer || m_backBufferSize.cx != client.right ||
-      m_backBufferSize.cy != client.bottom) {
-    m_backBuffer.reset(CreateCompatibleBitmap(paint.dc(), client.right, client.bottom));
-    m_backBufferSize = {client.right, client.bottom};
+  // The first frame goes straight to the window, which shows nothing yet. Later ones are drawn
+  // off screen, only as large as the area that changed, so that nothing flickers.
+  if (!m_paintedOnce) {
+    m_paintedOnce = true;
+    paintContent(paint.dc());
+    return;
   }
   MemoryDc buffer(paint.dc());
-  const Selection target(buffer.get(), m_backBuffer.get());
-  const RECT& area = paint.area();
+  Bitmap bitmap(CreateCompatibleBitmap(paint.dc(), width, height));
+  const Selection target(buffer.get(), bitmap.get());
+  SetViewportOrgEx(buffer.get(), -area.left, -area.top, nullptr);
   IntersectClipRect(buffer.get(), area.left, area.top, area.right, area.bottom);
   paintContent(buffer.get());
-  BitBlt(paint.dc(), area.left, area.top, area.right - area.left, area.bottom - area.top,
-         buffer.get(), area.left, area.top, SRCCOPY);
-}
-
-void TfAdvent::redrawArea(const RECT* area) {
-  // The labels show the surface beneath them, so they are drawn again with it.
-  RedrawWindow(m_hwnd, area, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+  BitBlt(paint.dc(), area.left, area.top, width, height, buffer.get(), area.left, area.top,
+         SRCCOPY);
 }
 
 LRESULT TfAdvent::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -333,56 +274,50 @@ LRESULT TfAdvent::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
-    case WM_LBUTTONDOWN: {
-      if (m_hints) {
-        m_hints->hide();
-      }
-      const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      if (onPicturePanel(at)) {
-        m_picturePressed = true;
-        SetCapture(m_hwnd);
-      }
-      return 0;
-    }
-    case WM_LBUTTONUP: {
-      const bool wasPressed = m_picturePressed;
-      m_picturePressed = false;
-      if (GetCapture() == m_hwnd) {
-        ReleaseCapture();
-      }
-      const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      if (wasPressed && onPicturePanel(at)) {
-        m_controller.imPictureClick();
-      }
-      return 0;
-    }
-    case WM_CAPTURECHANGED:
-      m_picturePressed = false;
+    case WM_LBUTTONDOWN:
+      onButtonDown(MouseButton::Left, lParam);
       return 0;
     case WM_RBUTTONDOWN:
+      onButtonDown(MouseButton::Right, lParam);
+      return 0;
     case WM_MBUTTONDOWN:
-    case WM_NCLBUTTONDOWN:
-    case WM_NCRBUTTONDOWN:
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-      if (m_hints) {
-        m_hints->hide();
-      }
-      break;
+      onButtonDown(MouseButton::Middle, lParam);
+      return 0;
+    case WM_LBUTTONUP:
+      onButtonUp(MouseButton::Left, lParam);
+      return 0;
+    case WM_RBUTTONUP:
+      onButtonUp(MouseButton::Right, lParam);
+      return 0;
+    case WM_MBUTTONUP:
+      onButtonUp(MouseButton::Middle, lParam);
+      return 0;
+    case WM_CAPTURECHANGED:
+      m_surface.pressCancelled();
+      return 0;
     case WM_MOUSEMOVE:
-      onMouseMove({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      onMouseMove(lParam);
       return 0;
     case WM_MOUSELEAVE:
       m_trackingLeave = false;
-      if (m_hints) {
-        m_hints->pointerLeft(m_hwnd);
-      }
+      m_surface.pointerLeft();
       return 0;
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+      return 0;  // nothing scrolls
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      m_surface.keyTyped();
+      break;  // Alt+F4 and the menu keys still reach the system
     case WM_TIMER:
-      if (m_hints && m_hints->onTimer(wParam)) {
+      if (wParam == kHintTimer) {
+        KillTimer(m_hwnd, kHintTimer);
+        m_surface.tick();
         return 0;
       }
       break;
+    case WM_GETOBJECT:
+      return onGetObject(wParam, lParam);
     case WM_DPICHANGED:
       applyLayout(LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
       return 0;
@@ -390,7 +325,11 @@ LRESULT TfAdvent::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       reportHeldError();
       return 0;
     case WM_DESTROY:
-      m_hints.reset();
+      KillTimer(m_hwnd, kHintTimer);
+      m_hint.show(std::nullopt);
+      if (m_accessible != nullptr) {
+        m_accessible->disconnect();
+      }
       setErrorReporter(nullptr);
       if (m_destroyed) {
         m_destroyed();
@@ -403,152 +342,90 @@ LRESULT TfAdvent::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void TfAdvent::onCommand(int command) {
+  CalendarController& controller = m_surface.controller();
   switch (command) {
     case kFileExitCommand:
-      m_controller.mFileExitClick();
+      controller.mFileExitClick();
       break;
     case kSettingsHintsCommand:
-      m_controller.mSettingsHintsClick();
+      controller.mSettingsHintsClick();
       break;
     case kHelpHelpCommand:
-      m_controller.mHelpHelpClick();
+      controller.mHelpHelpClick();
       break;
     case kHelpAboutCommand:
-      m_controller.mHelpAboutClick();
+      controller.mHelpAboutClick();
       break;
     default:
       break;
   }
 }
 
-void TfAdvent::onMouseMove(POINT client) {
+void TfAdvent::onButtonDown(MouseButton button, LPARAM lParam) {
+  // The release belongs to this window wherever it happens.
+  SetCapture(m_hwnd);
+  m_surface.buttonPressed(button, clientPointOf(lParam));
+}
+
+void TfAdvent::onButtonUp(MouseButton button, LPARAM lParam) {
+  // The capture goes even when the click's handler fails.
+  struct CaptureRelease {
+    HWND window;
+    ~CaptureRelease() {
+      if (GetCapture() == window) {
+        ReleaseCapture();
+      }
+    }
+  } release{m_hwnd};
+  m_surface.buttonReleased(button, clientPointOf(lParam));
+}
+
+void TfAdvent::onMouseMove(LPARAM lParam) {
   if (!m_trackingLeave) {
     TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, m_hwnd, 0};
     m_trackingLeave = TrackMouseEvent(&track) != FALSE;
   }
-  if (m_hints) {
-    POINT screen = client;
-    ClientToScreen(m_hwnd, &screen);
-    m_hints->pointerAt(disabledLabelAt(client), screen, m_hwnd);
+  const Point client = clientPointOf(lParam);
+  POINT screen{client.x, client.y};
+  ClientToScreen(m_hwnd, &screen);
+  m_surface.pointerMoved(client, {screen.x, screen.y});
+}
+
+LRESULT TfAdvent::onGetObject(WPARAM wParam, LPARAM lParam) {
+  if (static_cast<LONG>(lParam) != OBJID_CLIENT) {
+    return defaultHandling(WM_GETOBJECT, wParam, lParam);
+  }
+  if (m_accessible == nullptr) {
+    m_accessible = new CalendarAccessible(m_hwnd, m_surface);
+  }
+  return m_accessible->answer(wParam);
+}
+
+void TfAdvent::repaint(Rect area) {
+  if (m_hwnd != nullptr) {
+    const RECT place = toRECT(area);
+    InvalidateRect(m_hwnd, &place, FALSE);
   }
 }
 
-// A disabled label gets no mouse input, so the window sees the pointer over it.
-int TfAdvent::disabledLabelAt(POINT client) const {
-  for (int door = 1; door <= kDoorCount; ++door) {
-    HWND window = label(door);
-    if (IsWindowVisible(window) && !IsWindowEnabled(window)) {
-      const RECT place = toRECT(m_layout.labels[static_cast<std::size_t>(door - 1)]);
-      if (PtInRect(&place, client)) {
-        return door;
-      }
-    }
+void TfAdvent::showHint(const std::optional<ShownHint>& hint) {
+  m_hint.show(hint);
+}
+
+void TfAdvent::tickAfter(std::optional<Millis> delay) {
+  if (m_hwnd == nullptr) {
+    return;
   }
-  return 0;
-}
-
-bool TfAdvent::onPicturePanel(POINT client) const {
-  const RECT panel = toRECT(m_layout.picturePanel);
-  return m_pictureVisible && PtInRect(&panel, client);
-}
-
-VersePanel& TfAdvent::versePanelForShowing() {
-  if (!m_versePanel) {
-    const VersePanel::Events events{[this] { m_controller.edMessClick(); },
-                                    [this] {
-                                      if (m_hints) {
-                                        POINT screen;
-                                        GetCursorPos(&screen);
-                                        m_hints->pointerAt(0, screen, m_versePanel->hwnd());
-                                      }
-                                    },
-                                    [this] {
-                                      if (m_hints) {
-                                        m_hints->hide();
-                                      }
-                                    }};
-    m_versePanel = std::make_unique<VersePanel>(m_hwnd, kVersePanelId, events);
-    // Above every label.
-    SetWindowPos(m_versePanel->hwnd(), HWND_TOP, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    layOutVersePanel();
+  if (delay) {
+    SetTimer(m_hwnd, kHintTimer, static_cast<UINT>(delay->count()), nullptr);
+  } else {
+    KillTimer(m_hwnd, kHintTimer);
   }
-  return *m_versePanel;
-}
-
-void TfAdvent::layOutVersePanel() {
-  Font verseFont = createFont(verseFace(m_resources), m_layout.verseFontHeight, true);
-  const Rect& place = m_layout.versePanel;
-  SetWindowPos(m_versePanel->hwnd(), nullptr, place.left, place.top, place.width, place.height,
-               SWP_NOZORDER | SWP_NOACTIVATE);
-  SendMessageW(m_versePanel->hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(verseFont.get()), TRUE);
-  m_verseFont = std::move(verseFont);
-}
-
-void TfAdvent::setCircleColour(int door, std::uint32_t colour) {
-  m_circleColours[static_cast<std::size_t>(door)] = colour;
-  const RECT circle = toRECT(m_layout.circles[static_cast<std::size_t>(door - 1)]);
-  redrawArea(&circle);
-}
-
-void TfAdvent::setLabelState(int door, bool enabled, std::string_view hint) {
-  EnableWindow(label(door), enabled ? TRUE : FALSE);
-  if (m_hints) {
-    m_hints->setText(door, hint);
-  }
-}
-
-void TfAdvent::setLabelShowsHint(int door, bool show) {
-  if (m_hints) {
-    m_hints->setShown(door, show);
-  }
-}
-
-void TfAdvent::setLabelVisible(int door, bool visible) {
-  ShowWindow(label(door), visible ? SW_SHOWNA : SW_HIDE);
 }
 
 void TfAdvent::setHintsChecked(bool checked) {
   CheckMenuItem(m_menu, kSettingsHintsCommand,
                 MF_BYCOMMAND | static_cast<UINT>(checked ? MF_CHECKED : MF_UNCHECKED));
-}
-
-void TfAdvent::setBackgroundVisible(bool visible) {
-  m_backgroundVisible = visible;
-  redrawArea(nullptr);
-}
-
-void TfAdvent::showVerse(const std::vector<std::string>& lines) {
-  VersePanel& panel = versePanelForShowing();
-  std::vector<std::wstring> wide;
-  wide.reserve(lines.size());
-  for (const std::string& line : lines) {
-    wide.push_back(widen(line));
-  }
-  // The window text carries the lines too, for screen readers and the window tests.
-  SetWindowTextW(panel.hwnd(), joinedLines(wide).c_str());
-  panel.setLines(std::move(wide));
-  ShowWindow(panel.hwnd(), SW_SHOWNA);
-}
-
-void TfAdvent::hideVerse() {
-  if (m_versePanel) {
-    m_versePanel->setLines({});
-    SetWindowTextW(m_versePanel->hwnd(), L"");
-    ShowWindow(m_versePanel->hwnd(), SW_HIDE);
-  }
-}
-
-void TfAdvent::showPicture(DecodedPicture picture) {
-  m_picture = std::move(picture);
-  m_pictureVisible = true;
-  redrawArea(nullptr);
-}
-
-void TfAdvent::hidePicture() {
-  m_picture = DecodedPicture{};
-  m_pictureVisible = false;
-  redrawArea(nullptr);
 }
 
 void TfAdvent::showInformation(const std::string& caption, const std::string& text) {

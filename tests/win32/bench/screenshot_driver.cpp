@@ -3,10 +3,15 @@
 //   screenshot_driver.exe door N           the centre of door N's label
 //   screenshot_driver.exe verse            the centre of the verse panel
 //   screenshot_driver.exe picture          the middle of the window, which the picture panel covers
-// as "X Y", read from the windows themselves. With no argument it only waits until the calendar's
-// window is shown. The clicks come from the X server (xdotool), as a user's would.
+//   screenshot_driver.exe edge N           the centre of door N's label, after moving the window
+//                                          so that the label's right edge is near the screen's
+// as "X Y", asked of the calendar as a screen reader would ask it. With no argument it only waits
+// until the calendar's window is shown. The clicks come from the X server (xdotool), as a user's
+// would.
 
 #include <windows.h>
+
+#include <oleacc.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -27,9 +32,29 @@ HWND calendarWindow() {
   return window;
 }
 
-void printCentre(HWND window) {
+// The screen rectangle of one of the calendar's accessible children.
+RECT childPlace(HWND window, long child) {
   RECT place{};
-  GetWindowRect(window, &place);
+  IAccessible* calendar = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
+                                        __uuidof(IAccessible),
+                                        reinterpret_cast<void**>(&calendar)))) {
+    return place;
+  }
+  VARIANT id;
+  VariantInit(&id);
+  id.vt = VT_I4;
+  id.lVal = child;
+  long left = 0;
+  long top = 0;
+  long width = 0;
+  long height = 0;
+  calendar->accLocation(&left, &top, &width, &height, id);
+  calendar->Release();
+  return {left, top, left + width, top + height};
+}
+
+void printCentre(const RECT& place) {
   std::printf("%ld %ld\n", (place.left + place.right) / 2, (place.top + place.bottom) / 2);
 }
 
@@ -41,20 +66,34 @@ void printClientCentre(HWND window) {
   std::printf("%ld %ld\n", centre.x, centre.y);
 }
 
+void moveLabelToScreenEdge(HWND window, long door) {
+  const RECT label = childPlace(window, door);
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  const int shift = GetSystemMetrics(SM_CXSCREEN) - 10 - label.right;
+  SetWindowPos(window, nullptr, frame.left + shift, frame.top, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   // Screen pixels as they are: an unaware program would see every position scaled.
   SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   HWND window = calendarWindow();
   if (window == nullptr) {
     std::fprintf(stderr, "no calendar window\n");
     return 1;
   }
   if (argc >= 3 && std::wcscmp(argv[1], L"door") == 0) {
-    printCentre(GetDlgItem(window, fp::win32::kFirstLabelId + _wtoi(argv[2])));
+    printCentre(childPlace(window, _wtoi(argv[2])));
+  } else if (argc >= 3 && std::wcscmp(argv[1], L"edge") == 0) {
+    moveLabelToScreenEdge(window, _wtoi(argv[2]));
+    Sleep(300);
+    printCentre(childPlace(window, _wtoi(argv[2])));
   } else if (argc >= 2 && std::wcscmp(argv[1], L"verse") == 0) {
-    printCentre(GetDlgItem(window, fp::win32::kVersePanelId));
+    printCentre(childPlace(window, fp::kDoorCount + 1));
   } else if (argc >= 2 && std::wcscmp(argv[1], L"picture") == 0) {
     printClientCentre(window);
   }

@@ -18,15 +18,8 @@ namespace {
 
 struct Run {
   double ms = 0;
-  double cpuMs = 0;  // the program's own processor time, which other programs' load hardly moves
   double peakMiB = 0;
 };
-
-double toMs(const FILETIME& time) {
-  return static_cast<double>((static_cast<unsigned long long>(time.dwHighDateTime) << 32) |
-                             time.dwLowDateTime) /
-         10000.0;
-}
 
 BOOL CALLBACK closeWindowsOf(HWND hwnd, LPARAM processId) {
   DWORD owner = 0;
@@ -57,10 +50,7 @@ Run runOnce(const std::wstring& program) {
   Run run;
   run.ms = 1000.0 * static_cast<double>(end.QuadPart - begin.QuadPart) /
            static_cast<double>(frequency.QuadPart);
-  FILETIME created, exited, kernel, user;
-  if (GetProcessTimes(process.hProcess, &created, &exited, &kernel, &user)) {
-    run.cpuMs = toMs(kernel) + toMs(user);
-  }
+  // No processor time: wine answers GetProcessTimes for another process with the caller's own.
   PROCESS_MEMORY_COUNTERS memory{};
   memory.cb = sizeof(memory);
   if (GetProcessMemoryInfo(process.hProcess, &memory, sizeof(memory))) {
@@ -93,14 +83,12 @@ int wmain(int argc, wchar_t** argv) {
   const int rounds = std::max(1, _wtoi(argv[3]));
   runOnce(calendar);  // the first start of each loads wine's libraries into the file cache
   runOnce(floor);
-  std::vector<double> calendarMs, floorMs, calendarCpu, floorCpu, calendarPeak, floorPeak;
+  std::vector<double> calendarMs, floorMs, calendarPeak, floorPeak;
   for (int round = 0; round < rounds; ++round) {
     const Run a = runOnce(calendar);
     const Run b = runOnce(floor);
     calendarMs.push_back(a.ms);
     floorMs.push_back(b.ms);
-    calendarCpu.push_back(a.cpuMs);
-    floorCpu.push_back(b.cpuMs);
     calendarPeak.push_back(a.peakMiB);
     floorPeak.push_back(b.peakMiB);
   }
@@ -113,9 +101,6 @@ int wmain(int argc, wchar_t** argv) {
   std::printf("fastest: calendar %.1f ms, floor %.1f ms\n",
               *std::min_element(calendarMs.begin(), calendarMs.end()),
               *std::min_element(floorMs.begin(), floorMs.end()));
-  std::printf(
-      "processor time to first paint, median: calendar %.1f ms, floor %.1f ms, ratio %.3f\n",
-      median(calendarCpu), median(floorCpu), median(calendarCpu) / median(floorCpu));
   std::printf("peak working set, median: calendar %.1f MiB, floor %.1f MiB, ratio %.3f\n",
               median(calendarPeak), median(floorPeak), median(calendarPeak) / median(floorPeak));
   return 0;

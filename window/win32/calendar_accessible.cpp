@@ -1,0 +1,481 @@
+#include "calendar_accessible.h"
+
+#include <exception>
+
+#include "error_boundary.h"
+#include "win32_text.h"
+
+namespace fp::win32 {
+
+namespace {
+
+constexpr HRESULT kDisconnected = RPC_E_DISCONNECTED;
+// Interface ids come from the headers' own declarations (__uuidof): the import library's
+// IID_IAccessible would name oleacc's export and load that library at start.
+
+// oleacc and oleaut32 are loaded when a screen reader first asks: most runs never do, and every
+// library loaded at start costs start-up time.
+struct AccessibilityLibrary {
+  decltype(&CoInitializeEx) coInitializeEx = nullptr;
+  decltype(&LresultFromObject) lresultFromObject = nullptr;
+  decltype(&CreateStdAccessibleObject) createStdAccessibleObject = nullptr;
+  decltype(&SysAllocString) sysAllocString = nullptr;
+};
+
+template <class Function>
+Function entry(const wchar_t* library, const char* name) {
+  HMODULE module = LoadLibraryW(library);
+  return module == nullptr
+             ? nullptr
+             : reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+const AccessibilityLibrary& accessibilityLibrary() {
+  static const AccessibilityLibrary library{
+      entry<decltype(&CoInitializeEx)>(L"ole32.dll", "CoInitializeEx"),
+      entry<decltype(&LresultFromObject)>(L"oleacc.dll", "LresultFromObject"),
+      entry<decltype(&CreateStdAccessibleObject)>(L"oleacc.dll", "CreateStdAccessibleObject"),
+      entry<decltype(&SysAllocString)>(L"oleaut32.dll", "SysAllocString")};
+  return library;
+}
+
+std::string joinedLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    if (!text.empty()) {
+      text += "\r\n";
+    }
+    text += line;
+  }
+  return text;
+}
+
+bool isDoor(LONG child) {
+  return child >= 1 && child <= kDoorCount;
+}
+
+}  // namespace
+
+CalendarAccessible::CalendarAccessible(HWND window, CalendarSurface& surface)
+    : m_window(window), m_surface(&surface) {}
+
+void CalendarAccessible::disconnect() {
+  m_surface = nullptr;
+  m_window = nullptr;
+}
+
+LRESULT CalendarAccessible::answer(WPARAM wParam) {
+  const AccessibilityLibrary& library = accessibilityLibrary();
+  // The object is handed over through COM, which this thread may not have started yet; a thread
+  // that has keeps its own apartment.
+  static const bool comStarted =
+      library.coInitializeEx != nullptr &&
+      SUCCEEDED(library.coInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+  (void)comStarted;
+  return library.lresultFromObject == nullptr
+             ? 0
+             : library.lresultFromObject(__uuidof(IAccessible), wParam, this);
+}
+
+HRESULT CalendarAccessible::QueryInterface(REFIID id, void** object) {
+  if (object == nullptr) {
+    return E_POINTER;
+  }
+  if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDispatch) ||
+      IsEqualIID(id, __uuidof(IAccessible))) {
+    *object = static_cast<IAccessible*>(this);
+    AddRef();
+    return S_OK;
+  }
+  *object = nullptr;
+  return E_NOINTERFACE;
+}
+
+ULONG CalendarAccessible::AddRef() {
+  return ++m_references;
+}
+
+ULONG CalendarAccessible::Release() {
+  const ULONG left = --m_references;
+  if (left == 0) {
+    delete this;
+  }
+  return left;
+}
+
+HRESULT CalendarAccessible::GetTypeInfoCount(UINT* count) {
+  if (count == nullptr) {
+    return E_POINTER;
+  }
+  *count = 0;
+  return S_OK;
+}
+
+HRESULT CalendarAccessible::GetTypeInfo(UINT, LCID, ITypeInfo**) {
+  return E_NOTIMPL;
+}
+
+HRESULT CalendarAccessible::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) {
+  return E_NOTIMPL;
+}
+
+HRESULT CalendarAccessible::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
+                                   UINT*) {
+  return E_NOTIMPL;
+}
+
+LONG CalendarAccessible::childOf(const VARIANT& child) {
+  if (child.vt != VT_I4) {
+    return -1;
+  }
+  const LONG id = child.lVal;
+  return id >= CHILDID_SELF && id <= kPicturePanelChild ? id : -1;
+}
+
+Rect CalendarAccessible::boundsOf(LONG child) const {
+  const WindowLayout& layout = m_surface->layout();
+  if (isDoor(child)) {
+    return layout.labels[static_cast<std::size_t>(child - 1)];
+  }
+  if (child == kVersePanelChild) {
+    return layout.versePanel;
+  }
+  if (child == kPicturePanelChild) {
+    return layout.picturePanel;
+  }
+  RECT client;
+  GetClientRect(m_window, &client);
+  return {0, 0, client.right, client.bottom};
+}
+
+HRESULT CalendarAccessible::text(const std::string& utf8, BSTR* out) const {
+  const auto sysAllocString = accessibilityLibrary().sysAllocString;
+  *out = sysAllocString == nullptr ? nullptr : sysAllocString(widen(utf8).c_str());
+  return *out != nullptr ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT CalendarAccessible::get_accParent(IDispatch** parent) {
+  if (parent == nullptr) {
+    return E_POINTER;
+  }
+  *parent = nullptr;
+  if (m_surface == nullptr) {
+    return kDisconnected;
+  }
+  // The window's own object, which the system makes, holds the client area.
+  const auto createStd = accessibilityLibrary().createStdAccessibleObject;
+  if (createStd == nullptr) {
+    return S_FALSE;
+  }
+  return createStd(m_window, OBJID_WINDOW, IID_IDispatch, reinterpret_cast<void**>(parent));
+}
+
+HRESULT CalendarAccessible::get_accChildCount(long* count) {
+  if (count == nullptr) {
+    return E_POINTER;
+  }
+  *count = kPicturePanelChild;
+  return m_surface == nullptr ? kDisconnected : S_OK;
+}
+
+HRESULT CalendarAccessible::get_accChild(VARIANT child, IDispatch** object) {
+  if (object == nullptr) {
+    return E_POINTER;
+  }
+  *object = nullptr;
+  if (m_surface == nullptr) {
+    return kDisconnected;
+  }
+  // Every child is a simple element of this object, with no object of its own.
+  return childOf(child) > CHILDID_SELF ? S_FALSE : E_INVALIDARG;
+}
+
+HRESULT CalendarAccessible::get_accName(VARIANT child, BSTR* name) {
+  if (name == nullptr) {
+    return E_POINTER;
+  }
+  *name = nullptr;
+  if (m_surface == nullptr) {
+    return kDisconnected;
+  }
+  const LONG id = childOf(child);
+  if (isDoor(id)) {
+    return text(m_surface->accessibleDoor(id).name, name);
+  }
+  switch (id) {
+    case CHILDID_SELF:
+      return text(std::string(m_surface->layout().caption), name);
+    case kVersePanelChild:
+      return text("Vers", name);
+    case kPicturePanelChild:
+      return text("Bild", name);
+    default:
+      return E_INVALIDARG;
+  }
+}
+
+HRESULT CalendarAccessible::get_accValue(VARIANT child, BSTR* value) {
+  if (value == nullptr) {
+    return E_POINTER;
+  }
+  *value = nullptr;
+  if (m_surface == nullptr) {
+    return kDisconnected;
+  }
+  const LONG id = childOf(child);
+  if (id == kVersePanelChild) {
+    return text(joinedLines(m_surface->verseLines()), value);
+  }
+  return id < 0 ? E_INVALIDARG : DISP_E_MEMBERNOTFOUND;
+}
+
+HRESULT CalendarAccessible::get_accDescription(VARIANT child, BSTR* description) {
+  if (description == nullptr) {
+    return E_POINTER;
+  }
+  *description = nullptr;
+  if (m_surface == nullptr) {
+    return kDisconnected;
+  }
+  const LONG id = childOf(child);
+  if (isDoor(id)) {
+    return text(m_surface->accessibleDoor(id).description, description);
+  }
+  return id < 0 ? E_INVALIDARG : S_FALSE;
+}
+
+HRESULT CalendarAccessible::get_accRole(VARIANT child, VARIANT* role) {
+  if (role == nullptr) {
+    return E_POINTER;
+  }
+  role->vt = VT_EMPTY;
+  if (m_surface == nullptr) {
+    return kDisconnected;
+  }
+  const LONG id = childOf(child);
+  if (id < 0) {
+    return E_INVALIDARG;
+  }
+  role->vt = VT_I4;
+  role->lVal = isDoor(id)                 ? ROLE_SYSTEM_PUSHBUTTON
+               : id == kVersePanelChild   ? ROLE_SYSTEM_TEXT
+               : id == kPicturePanelChild ? ROLE_SYSTEM_GRAPHIC
+                                          : ROLE_SYSTEM_CLIENT;
+  return S_OK;
+}
+
+HRESULT CalendarAccessible::get_accState(VARIANT child, VARIANT* state) {
+  if (state == nullptr) {
+    return E_POINTER;
+  }
+  state->vt = VT_EMPTY;
+  if (m_surface == nullptr) {
+    return kDisconnected;
+  }
+  const LONG id = childOf(child);
+  if (id < 0) {
+    return E_INVALIDARG;
+  }
+  LONG flags = 0;
+  if (isDoor(id)) {
+    const AccessibleDoor door = m_surface->accessibleDoor(id);
+    flags |= door.enabled ? 0 : STATE_SYSTEM_UNAVAILABLE;
+    flags |= door.visible ? 0 : STATE_SYSTEM_INVISIBLE;
+  } else if (id == kVersePanelChild) {
+    flags |= STATE_SYSTEM_READONLY;
+    flags |= m_surface->state().verseVisible ? 0 : STATE_SYSTEM_INVISIBLE;
+  } else if (id == kPicturePanelChild) {
+    flags |= m_surface->state().pictureVisible ? 0 : STATE_SYSTEM_INVISIBLE;
+  }
+  state->vt = VT_I4;
+  state->lVal = flags;
+  return S_OK;
+}
+
+HRESULT CalendarAccessible::get_accHelp(VARIANT, BSTR* help) {
+  if (help != nullptr) {
+    *help = nullptr;
+  }
+  return m_surface == nullptr ? kDisconnected : S_FALSE;
+}
+
+HRESULT CalendarAccessible::get_accHelpTopic(BSTR* file, VARIANT, long* topic) {
+  if (file != nullptr) {
+    *file = nullptr;
+  }
+  if (topic != nullptr) {
+    *topic = 0;
+  }
+  return m_surface == nullptr ? kDisconnected : S_FALSE;
+}
+
+HRESULT CalendarAccessible::get_accKeyboardShortcut(VARIANT, BSTR* shortcut) {
+  if (shortcut != nullptr) {
+    *shortcut = nullptr;
+  }
+  return m_surface == nullptr ? kDisconnected : S_FALSE;
+}
+
+HRESULT CalendarAccessible::get_accFocus(VARIANT* focus) {
+  if (focus == nullptr) {
+    return E_POINTER;
+  }
+  focus->vt = VT_EMPTY;
+  if (m_surface == nullptr) {
+    return kDisconnected;
+  }
+  if (GetFocus() == m_window) {
+    focus->vt = VT_I4;
+    focus->lVal = CHILDID_SELF;
+  }
+  return focus->vt == VT_EMPTY ? S_FALSE : S_OK;
+}
+
+HRESULT CalendarAccessible::get_accSelection(VARIANT* selection) {
+  if (selection == nullptr) {
+    return E_POINTER;
+  }
+  selection->vt = VT_EMPTY;
+  return m_surface == nullptr ? kDisconnected : S_FALSE;
+}
+
+HRESULT CalendarAccessible::get_accDefaultAction(VARIANT child, BSTR* action) {
+  if (action == nullptr) {
+    return E_POINTER;
+  }
+  *action = nullptr;
+  if (m_surface == nullptr) {
+    return kDisconnected;
+  }
+  const LONG id = childOf(child);
+  if (isDoor(id)) {
+    return text("Öffnen", action);
+  }
+  if (id == kVersePanelChild || id == kPicturePanelChild) {
+    return text("Schließen", action);
+  }
+  return id < 0 ? E_INVALIDARG : S_FALSE;
+}
+
+HRESULT CalendarAccessible::accSelect(long, VARIANT) {
+  return m_surface == nullptr ? kDisconnected : DISP_E_MEMBERNOTFOUND;
+}
+
+HRESULT CalendarAccessible::accLocation(long* left, long* top, long* width, long* height,
+                                        VARIANT child) {
+  if (left == nullptr || top == nullptr || width == nullptr || height == nullptr) {
+    return E_POINTER;
+  }
+  if (m_surface == nullptr) {
+    return kDisconnected;
+  }
+  const LONG id = childOf(child);
+  if (id < 0) {
+    return E_INVALIDARG;
+  }
+  const Rect bounds = boundsOf(id);
+  POINT corner{bounds.left, bounds.top};
+  ClientToScreen(m_window, &corner);
+  *left = corner.x;
+  *top = corner.y;
+  *width = bounds.width;
+  *height = bounds.height;
+  return S_OK;
+}
+
+HRESULT CalendarAccessible::accNavigate(long direction, VARIANT start, VARIANT* end) {
+  if (end == nullptr) {
+    return E_POINTER;
+  }
+  end->vt = VT_EMPTY;
+  if (m_surface == nullptr) {
+    return kDisconnected;
+  }
+  const LONG from = childOf(start);
+  if (from < 0) {
+    return E_INVALIDARG;
+  }
+  LONG to = 0;
+  switch (direction) {
+    case NAVDIR_FIRSTCHILD:
+      to = from == CHILDID_SELF ? 1 : 0;
+      break;
+    case NAVDIR_LASTCHILD:
+      to = from == CHILDID_SELF ? kPicturePanelChild : 0;
+      break;
+    case NAVDIR_NEXT:
+      to = from != CHILDID_SELF && from < kPicturePanelChild ? from + 1 : 0;
+      break;
+    case NAVDIR_PREVIOUS:
+      to = from > 1 ? from - 1 : 0;
+      break;
+    default:
+      return E_INVALIDARG;
+  }
+  if (to == 0) {
+    return S_FALSE;
+  }
+  end->vt = VT_I4;
+  end->lVal = to;
+  return S_OK;
+}
+
+HRESULT CalendarAccessible::accHitTest(long left, long top, VARIANT* child) {
+  if (child == nullptr) {
+    return E_POINTER;
+  }
+  child->vt = VT_EMPTY;
+  if (m_surface == nullptr) {
+    return kDisconnected;
+  }
+  POINT at{left, top};
+  ScreenToClient(m_window, &at);
+  RECT client;
+  GetClientRect(m_window, &client);
+  if (!PtInRect(&client, at)) {
+    return S_FALSE;
+  }
+  const std::optional<SceneElement> under = elementAt(m_surface->scene(), {at.x, at.y});
+  child->vt = VT_I4;
+  child->lVal = !under                                     ? CHILDID_SELF
+                : under->kind == ElementKind::Label        ? under->door
+                : under->kind == ElementKind::VersePanel   ? kVersePanelChild
+                : under->kind == ElementKind::PicturePanel ? kPicturePanelChild
+                                                           : CHILDID_SELF;
+  return S_OK;
+}
+
+HRESULT CalendarAccessible::accDoDefaultAction(VARIANT child) {
+  if (m_surface == nullptr) {
+    return kDisconnected;
+  }
+  const LONG id = childOf(child);
+  if (id < 0) {
+    return E_INVALIDARG;
+  }
+  // The action runs as a double-click's handler does: its error is reported once it is over.
+  try {
+    if (isDoor(id)) {
+      m_surface->openDoor(id);
+    } else if (id == kVersePanelChild) {
+      m_surface->closePanel(ElementKind::VersePanel);
+    } else if (id == kPicturePanelChild) {
+      m_surface->closePanel(ElementKind::PicturePanel);
+    } else {
+      return DISP_E_MEMBERNOTFOUND;
+    }
+  } catch (...) {
+    holdError(std::current_exception());
+  }
+  return S_OK;
+}
+
+HRESULT CalendarAccessible::put_accName(VARIANT, BSTR) {
+  return m_surface == nullptr ? kDisconnected : DISP_E_MEMBERNOTFOUND;
+}
+
+HRESULT CalendarAccessible::put_accValue(VARIANT, BSTR) {
+  return m_surface == nullptr ? kDisconnected : DISP_E_MEMBERNOTFOUND;
+}
+
+}  // namespace fp::win32

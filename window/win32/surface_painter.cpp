@@ -1,0 +1,104 @@
+#include "surface_painter.h"
+
+#include <string>
+#include <vector>
+
+#include "gdi_objects.h"
+#include "verse_wrap.h"
+#include "win32_text.h"
+
+namespace fp::win32 {
+
+namespace {
+
+constexpr COLORREF kPanelBlue = RGB(0, 0, 255);
+constexpr COLORREF kPanelText = RGB(255, 255, 255);
+
+void paintCircle(HDC dc, const SceneElement& circle) {
+  const RECT place = toRECT(circle.bounds);
+  SetDCBrushColor(dc, toColorRef(circle.colour));
+  Ellipse(dc, place.left, place.top, place.right, place.bottom);
+}
+
+void paintLabel(HDC dc, const SceneElement& label) {
+  SetTextColor(dc, GetSysColor(label.enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+  const std::wstring number = std::to_wstring(label.door);
+  RECT place = toRECT(label.bounds);
+  DrawTextW(dc, number.c_str(), static_cast<int>(number.size()), &place,
+            DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+// Blue behind a sunken edge, every row centred, from the top; rows past the bottom stay unseen.
+void paintVersePanel(HDC dc, const SceneElement& panel, const CalendarSurface& surface,
+                     HFONT font) {
+  RECT frame = toRECT(panel.bounds);
+  DrawEdge(dc, &frame, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+  const Brush blue(CreateSolidBrush(kPanelBlue));
+  FillRect(dc, &frame, blue.get());
+
+  const Selection selected(dc, font);
+  SetTextColor(dc, kPanelText);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  const RECT text = toRECT(verseTextArea(surface.layout(), surface.dpi()));
+  const int saved = SaveDC(dc);
+  IntersectClipRect(dc, text.left, text.top, text.right, text.bottom);
+  const auto measure = [dc](std::string_view piece) {
+    const std::wstring wide = widen(piece);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+    return static_cast<int>(size.cx);
+  };
+  int top = text.top;
+  for (const std::string& row :
+       wrapVerseLines(surface.verseLines(), text.right - text.left, measure)) {
+    if (top >= text.bottom) {
+      break;
+    }
+    const std::wstring wide = widen(row);
+    RECT place{text.left, top, text.right, top + metrics.tmHeight};
+    DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &place,
+              DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+    top += metrics.tmHeight;
+  }
+  RestoreDC(dc, saved);
+}
+
+}  // namespace
+
+void paintSurface(HDC dc, SIZE clientSize, const CalendarSurface& surface,
+                  const PaintTools& tools) {
+  const RECT client{0, 0, clientSize.cx, clientSize.cy};
+  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+  const Selection pen(dc, GetStockObject(DC_PEN));
+  const Selection brush(dc, GetStockObject(DC_BRUSH));
+  const Selection doorFont(dc, tools.doorFont);
+  SetDCPenColor(dc, RGB(0, 0, 0));
+  SetBkMode(dc, TRANSPARENT);
+  for (const SceneElement& element : surface.scene()) {
+    const RECT place = toRECT(element.bounds);
+    if (!RectVisible(dc, &place)) {
+      continue;
+    }
+    switch (element.kind) {
+      case ElementKind::Background:
+        drawPicture(dc, tools.background, {place.left, place.top}, place);
+        break;
+      case ElementKind::Circle:
+        paintCircle(dc, element);
+        break;
+      case ElementKind::PicturePanel:
+        drawPicture(dc, surface.picture(), {element.pictureOrigin.x, element.pictureOrigin.y},
+                    place);
+        break;
+      case ElementKind::Label:
+        paintLabel(dc, element);
+        break;
+      case ElementKind::VersePanel:
+        paintVersePanel(dc, element, surface, tools.verseFont);
+        break;
+    }
+  }
+}
+
+}  // namespace fp::win32
