@@ -1,6 +1,8 @@
 #include "verse_wrap.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <utility>
 
 namespace fp {
 
@@ -14,71 +16,115 @@ bool isContinuationByte(char byte) {
   return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
 }
 
-// The longest prefix of `word` that fits in `width`, ending between two characters, and never
-// empty: a single character wider than the panel still makes progress.
-std::size_t fittingPrefix(std::string_view word, int width, const TextMeasure& measure) {
-  std::size_t fits = 0;
-  std::size_t end = 0;
-  while (end < word.size()) {
-    std::size_t next = end + 1;
-    while (next < word.size() && isContinuationByte(word[next])) {
-      ++next;
-    }
-    if (fits != 0 && measure(word.substr(0, next)) > width) {
-      break;
-    }
-    fits = next;
-    end = next;
+// The start of the character that `position` lies in.
+std::size_t characterStart(std::string_view text, std::size_t position) {
+  while (position > 0 && position < text.size() && isContinuationByte(text[position])) {
+    --position;
   }
-  return fits;
+  return position;
 }
 
-void wrapLine(std::string_view line, int width, const TextMeasure& measure,
-              std::vector<std::string>& rows) {
-  if (line.empty() || measure(line) <= width) {
-    rows.emplace_back(line);
-    return;
-  }
-  std::string row;
-  std::size_t start = 0;
-  while (start <= line.size()) {
-    std::size_t end = line.find(' ', start);
-    if (end == std::string_view::npos) {
-      end = line.size();
+class Wrapper {
+ public:
+  Wrapper(int width, const TextMeasure& measure, std::size_t maxRows)
+      : m_width(width),
+        m_byteLimit(4 * static_cast<std::size_t>(width > 0 ? width : 0)),
+        m_measure(measure),
+        m_maxRows(maxRows) {}
+
+  bool full() const { return m_rows.size() >= m_maxRows; }
+  std::vector<std::string> rows() && { return std::move(m_rows); }
+
+  void wrapLine(std::string_view line) {
+    if (line.empty() || fits(line)) {
+      add(line);
+      return;
     }
-    std::string_view word = line.substr(start, end - start);
-    const std::string joined = row.empty() ? std::string(word) : row + ' ' + std::string(word);
-    if (measure(joined) <= width) {
-      row = joined;
-    } else {
-      if (!row.empty()) {
-        rows.push_back(row);
-        row.clear();
+    std::string row;
+    std::size_t start = 0;
+    while (start <= line.size() && !full()) {
+      std::size_t end = line.find(' ', start);
+      if (end == std::string_view::npos) {
+        end = line.size();
       }
-      // A word too wide for a row of its own goes out in pieces; its last piece starts a row.
-      while (!word.empty() && measure(word) > width) {
-        const std::size_t piece = fittingPrefix(word, width, measure);
-        rows.emplace_back(word.substr(0, piece));
-        word.remove_prefix(piece);
+      std::string_view word = line.substr(start, end - start);
+      std::string joined = row.empty() ? std::string(word) : row + ' ' + std::string(word);
+      if (fits(joined)) {
+        row = std::move(joined);
+      } else {
+        if (!row.empty()) {
+          add(row);
+          row.clear();
+        }
+        // A word too wide for a row of its own goes out in pieces; its last piece starts a row.
+        while (!word.empty() && !fits(word) && !full()) {
+          const std::size_t piece = fittingPrefix(word);
+          add(word.substr(0, piece));
+          word.remove_prefix(piece);
+        }
+        row = std::string(word);
       }
-      row = std::string(word);
+      start = end + 1;
     }
-    start = end + 1;
+    if (!row.empty()) {
+      add(row);
+    }
   }
-  if (!row.empty()) {
-    rows.push_back(row);
+
+ private:
+  bool fits(std::string_view text) const {
+    return text.size() <= m_byteLimit && m_measure(text) <= m_width;
   }
-}
+
+  void add(std::string_view row) {
+    if (!full()) {
+      m_rows.emplace_back(row);
+    }
+  }
+
+  // The longest prefix of `word` that fits, ending between two characters, and never empty: a
+  // single character wider than the panel still makes progress. Widths grow with the prefix, so
+  // halving finds it.
+  std::size_t fittingPrefix(std::string_view word) const {
+    std::size_t firstEnd = 1;
+    while (firstEnd < word.size() && isContinuationByte(word[firstEnd])) {
+      ++firstEnd;
+    }
+    std::size_t fitting = firstEnd;  // fits, or is a single character
+    std::size_t tooLong = std::max(fitting, std::min(word.size(), m_byteLimit + 1));
+    while (true) {
+      const std::size_t middle = characterStart(word, fitting + (tooLong - fitting) / 2);
+      if (middle <= fitting) {
+        break;
+      }
+      if (fits(word.substr(0, middle))) {
+        fitting = middle;
+      } else {
+        tooLong = middle;
+      }
+    }
+    return fitting;
+  }
+
+  int m_width;
+  std::size_t m_byteLimit;
+  const TextMeasure& m_measure;
+  std::size_t m_maxRows;
+  std::vector<std::string> m_rows;
+};
 
 }  // namespace
 
 std::vector<std::string> wrapVerseLines(const std::vector<std::string>& lines, int width,
-                                        const TextMeasure& measure) {
-  std::vector<std::string> rows;
+                                        const TextMeasure& measure, std::size_t maxRows) {
+  Wrapper wrapper(width, measure, maxRows);
   for (const std::string& line : lines) {
-    wrapLine(line, width, measure, rows);
+    if (wrapper.full()) {
+      break;
+    }
+    wrapper.wrapLine(line);
   }
-  return rows;
+  return std::move(wrapper).rows();
 }
 
 Rect verseTextArea(const WindowLayout& layout, int dpi) {

@@ -3,6 +3,7 @@
 // How the verse panel breaks its lines. Widths come from the window's own font, so the window
 // hands in a measuring function; where the lines break is decided here, the same in both windows.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,11 +16,16 @@ namespace fp {
 // The width in pixels of a piece of text in the panel's font.
 using TextMeasure = std::function<int(std::string_view)>;
 
-// Each line as it is shown, one entry per row, every row centred by the painter. A line wider than
-// `width` breaks between words; a word wider than `width` by itself breaks between its characters,
-// so nothing is ever cut. An empty line stays one empty row.
+// Each line as it is shown, one entry per row, every row centred by the painter, at most `maxRows`
+// rows from the top (the panel never scrolls, so the painter asks only for those it can show). A
+// line wider than `width` breaks between words; a word wider than `width` by itself breaks between
+// its characters, so nothing is ever cut. An empty line stays one empty row.
+//
+// A verse file may hold megabytes in one line: text of more than four bytes for every pixel of
+// `width` counts as too wide without being measured, and a long word is cut by halving, so the
+// work stays in proportion to the rows asked for.
 std::vector<std::string> wrapVerseLines(const std::vector<std::string>& lines, int width,
-                                        const TextMeasure& measure);
+                                        const TextMeasure& measure, std::size_t maxRows = SIZE_MAX);
 
 // The room for text inside the verse panel: its sunken edge and a margin kept clear.
 Rect verseTextArea(const WindowLayout& layout, int dpi);

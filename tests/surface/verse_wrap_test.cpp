@@ -59,6 +59,27 @@ TEST(VerseWrap, ACharacterWiderThanThePanelStillTakesARowOfItsOwn) {
   EXPECT_EQ(wrapVerseLines({"abc"}, 5, tenPixelsACharacter), (Rows{"a", "b", "c"}));
 }
 
+TEST(VerseWrap, GivesAtMostTheRowsAskedFor) {
+  EXPECT_EQ(wrapVerseLines({"eins zwei drei", "vier"}, 40, tenPixelsACharacter, 2),
+            (Rows{"eins", "zwei"}));
+}
+
+// A user's verse file may hold one line of megabytes: only the rows that can show cost anything.
+TEST(VerseWrap, AHugeLineCostsOnlyTheRowsThatShow) {
+  const std::string huge(10'000'000, 'x');
+  int measured = 0;
+  const TextMeasure counting = [&measured](std::string_view text) {
+    ++measured;
+    return tenPixelsACharacter(text);
+  };
+  const Rows rows = wrapVerseLines({huge, "Schluss"}, 450, counting, 12);
+  ASSERT_EQ(rows.size(), 12U);
+  for (const std::string& row : rows) {
+    EXPECT_EQ(row, std::string(45, 'x'));
+  }
+  EXPECT_LT(measured, 200);
+}
+
 TEST(VerseWrap, TextAreaScalesWithTheScreen) {
   EXPECT_EQ(verseTextArea(designedLayout(), 120), (Rect{276, 216, 450, 238}));
   EXPECT_EQ(verseTextArea(scaledLayout(96), 96), (Rect{221, 173, 360, 190}));

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Screenshots of flockenpforte.exe as a user sees it under wine, at 96, 120 and 144 dpi: the
-# start-up, today's verse (in December up to the 24th), a picture and the error report. The
-# calendar runs in a scratch folder with the shipped res\ and two prepared picture files.
+# start-up, today's verse (in December up to the 24th), a verse over labels 20 and 21 after a
+# picture came and went beneath it, a picture, the hint of label 16 near the right edge of a
+# 1280-pixel screen, and the error report. The calendar runs in a scratch folder with the shipped
+# res\ and prepared content files.
 # Usage: screenshots.sh OUT_DIR [BUILD_DIR]   (BUILD_DIR defaults to build-win64)
 set -euo pipefail
 
@@ -53,6 +55,8 @@ shot() {
 
 today=$(date +%-d)
 month=$(date +%-m)
+# The calendar opens at its fixed place: on a screen this wide, label 16 lies near its right edge.
+export XVFB_SCREEN=1280x1024x24
 start_xvfb
 for dpi in 96 120 144; do
   prepare_window_prefix "$prefix" "$dpi"
@@ -61,6 +65,9 @@ for dpi in 96 120 144; do
   mkdir -p "$scratch/bilder" "$scratch/texte"
   picture_of 11 >"$scratch/bilder/tag11.jpg"
   printf '\x89PNG\r\n\x1a\n\0\0\0\rIHDR' >"$scratch/bilder/tag10.jpg"  # reported on opening
+  # Door 20 opened in an earlier year: its verse shows whatever the date.
+  sed -n '/^\[20\]$/,/^$/p' "$root/resources/day_verses.txt" | sed '1d;/^$/d;s/$/\r/' \
+    >"$scratch/texte/tag20.txt"
 
   xdotool mousemove 0 0  # no hint in the start-up picture
   (cd "$scratch" && "$wine_run" "$prefix" "$build/flockenpforte.exe") &
@@ -75,6 +82,17 @@ for dpi in 96 120 144; do
   click double door 11
   shot picture
   click picture
+  # A verse over labels 20 and 21, then a picture shown and clicked away beneath it.
+  click double door 20
+  click double door 11
+  click picture
+  shot verse-over-labels
+  click verse
+  at=$("$wine_run" "$prefix" "$driver" door 16 | tr -d '\r')
+  # shellcheck disable=SC2086
+  xdotool mousemove $at
+  shot hint-16
+  xdotool mousemove 0 0
   click double door 10
   shot error-report
   "$wine_run" "$prefix" --stop

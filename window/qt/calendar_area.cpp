@@ -60,17 +60,6 @@ std::optional<MouseButton> surfaceButton(Qt::MouseButton button) {
   }
 }
 
-// At most `bytes` bytes of `text`, ending between two UTF-8 characters.
-std::string utf8Prefix(const std::string& text, std::size_t bytes) {
-  if (text.size() <= bytes) {
-    return text;
-  }
-  while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80) {
-    --bytes;
-  }
-  return text.substr(0, bytes);
-}
-
 }  // namespace
 
 CalendarArea::CalendarArea(CalendarSurface& surface, DecodedPicture background, QWidget* parent)
@@ -112,23 +101,13 @@ const std::vector<std::string>& CalendarArea::verseRows() {
   }
   const QFontMetrics metrics(m_verseFont);
   const Rect area = verseTextArea(m_surface.layout(), m_surface.dpi());
-  // Only the rows that fit are ever painted, and a verse file may hold megabytes in one line: the
-  // lines are cut where no shown row can reach, and a text of more bytes than a row can hold is
-  // not measured at all. Either way the shown rows break exactly where the whole verse would.
-  const std::size_t shownRows =
+  // Only the rows that fit are ever painted: the panel does not scroll.
+  const auto shownRows =
       static_cast<std::size_t>(area.height / std::max(1, metrics.lineSpacing()) + 1);
-  const std::size_t rowBytes = 4 * static_cast<std::size_t>(std::max(1, area.width));
-  const std::size_t lineBytes = (shownRows + 1) * (rowBytes + 1);
-  std::vector<std::string> kept;
-  for (std::size_t index = 0; index < lines.size() && index < shownRows; ++index) {
-    kept.push_back(utf8Prefix(lines[index], lineBytes));
-  }
-  m_verseRows = wrapVerseLines(kept, area.width, [&](std::string_view text) {
-    return text.size() > rowBytes ? area.width + 1 : metrics.horizontalAdvance(toQString(text));
-  });
-  if (m_verseRows.size() > shownRows) {
-    m_verseRows.resize(shownRows);
-  }
+  m_verseRows = wrapVerseLines(
+      lines, area.width,
+      [&metrics](std::string_view text) { return metrics.horizontalAdvance(toQString(text)); },
+      shownRows);
   m_wrappedLines = lines;
   m_rowsValid = true;
   return m_verseRows;

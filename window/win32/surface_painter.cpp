@@ -1,5 +1,6 @@
 #include "surface_painter.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
