@@ -5,6 +5,7 @@
 //   screenshot_driver.exe picture          the middle of the window, which the picture panel covers
 //   screenshot_driver.exe edge N           the centre of door N's label, after moving the window
 //                                          so that the label's right edge is near the screen's
+//   screenshot_driver.exe tree             (prints the accessible tree instead, a child a line)
 // as "X Y", asked of the calendar as a screen reader would ask it. With no argument it only waits
 // until the calendar's window is shown. The clicks come from the X server (xdotool), as a user's
 // would.
@@ -15,6 +16,7 @@
 
 #include <cstdio>
 #include <cwchar>
+#include <string>
 
 #include "tf_advent.h"
 
@@ -54,6 +56,67 @@ RECT childPlace(HWND window, long child) {
   return {left, top, left + width, top + height};
 }
 
+std::string utf8(const wchar_t* text) {
+  std::string bytes;
+  if (text != nullptr) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    bytes.resize(static_cast<std::size_t>(size > 0 ? size - 1 : 0));
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), size, nullptr, nullptr);
+  }
+  return bytes;
+}
+
+// Every child of the calendar as a screen reader reads it: name, role, states, description.
+void printTree(HWND window) {
+  IAccessible* calendar = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
+                                        __uuidof(IAccessible),
+                                        reinterpret_cast<void**>(&calendar)))) {
+    std::printf("no accessible object\n");
+    return;
+  }
+  long count = 0;
+  calendar->get_accChildCount(&count);
+  for (long child = 0; child <= count; ++child) {
+    VARIANT id;
+    VariantInit(&id);
+    id.vt = VT_I4;
+    id.lVal = child;
+    BSTR name = nullptr;
+    BSTR description = nullptr;
+    BSTR action = nullptr;
+    VARIANT role;
+    VARIANT state;
+    VariantInit(&role);
+    VariantInit(&state);
+    calendar->get_accName(id, &name);
+    calendar->get_accDescription(id, &description);
+    calendar->get_accDefaultAction(id, &action);
+    calendar->get_accRole(id, &role);
+    calendar->get_accState(id, &state);
+    wchar_t roleText[64] = L"";
+    GetRoleTextW(static_cast<DWORD>(role.lVal), roleText, 64);
+    std::string states;
+    if (state.lVal & STATE_SYSTEM_UNAVAILABLE) {
+      states += " unavailable";
+    }
+    if (state.lVal & STATE_SYSTEM_INVISIBLE) {
+      states += " invisible";
+    }
+    if (state.lVal & STATE_SYSTEM_READONLY) {
+      states += " read-only";
+    }
+    std::printf("%s%ld %s \"%s\"%s%s%s%s%s\n", child == 0 ? "" : "  ", child,
+                utf8(roleText).c_str(), utf8(name).c_str(), states.c_str(),
+                description != nullptr ? " - " : "", utf8(description).c_str(),
+                action != nullptr ? " - action: " : "", utf8(action).c_str());
+    SysFreeString(name);
+    SysFreeString(description);
+    SysFreeString(action);
+  }
+  calendar->Release();
+}
+
 void printCentre(const RECT& place) {
   std::printf("%ld %ld\n", (place.left + place.right) / 2, (place.top + place.bottom) / 2);
 }
@@ -86,7 +149,9 @@ int wmain(int argc, wchar_t** argv) {
     std::fprintf(stderr, "no calendar window\n");
     return 1;
   }
-  if (argc >= 3 && std::wcscmp(argv[1], L"door") == 0) {
+  if (argc >= 2 && std::wcscmp(argv[1], L"tree") == 0) {
+    printTree(window);
+  } else if (argc >= 3 && std::wcscmp(argv[1], L"door") == 0) {
     printCentre(childPlace(window, _wtoi(argv[2])));
   } else if (argc >= 3 && std::wcscmp(argv[1], L"edge") == 0) {
     moveLabelToScreenEdge(window, _wtoi(argv[2]));
