@@ -762,6 +762,19 @@ TEST_F(WindowTest, ScreenReadersSeeTheDoorsWithTheirStatesAndHints) {
   };
   EXPECT_EQ(childAt(labelCentre(20)), picture);
   EXPECT_EQ(childAt(labelCentre(11)), calendar->child(10));
+
+  EXPECT_EQ(calendar->text(QAccessible::Name), QStringLiteral("Flockenpforte"));
+  EXPECT_EQ(verse->text(QAccessible::Name), QStringLiteral("Vers"));
+  EXPECT_EQ(picture->text(QAccessible::Name), QStringLiteral("Bild"));
+  // The picture's own action closes it, as a click does, and the six doors come back.
+  QAccessibleActionInterface* close = picture->actionInterface();
+  ASSERT_NE(close, nullptr);
+  EXPECT_EQ(close->localizedActionName(QAccessibleActionInterface::pressAction()),
+            QStringLiteral("Schließen"));
+  close->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_FALSE(shown().pictureVisible);
+  EXPECT_TRUE(picture->state().invisible);
+  EXPECT_FALSE(doorRow(calendar->child(19)).invisible);
 }
 
 TEST_F(WindowTest, TheReadersPressActionOpensADoorExactlyAsADoubleClick) {

@@ -51,6 +51,12 @@ class SurfaceHost {
 
 enum class MouseButton { Left, Right, Middle };
 
+// What screen readers call the panels, and the default actions of the doors and the panels.
+inline constexpr std::string_view kVersePanelAccessibleName = "Vers";
+inline constexpr std::string_view kPicturePanelAccessibleName = "Bild";
+inline constexpr std::string_view kOpenDoorActionName = "Öffnen";
+inline constexpr std::string_view kClosePanelActionName = "Schließen";
+
 // A door as a screen reader sees it.
 struct AccessibleDoor {
   std::string name;         // the door's number

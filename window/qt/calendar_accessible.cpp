@@ -91,6 +91,9 @@ class DoorPart : public AreaPart, public QAccessibleActionInterface {
   }
 
   QStringList actionNames() const override { return {pressAction()}; }
+  QString localizedActionName(const QString& action) const override {
+    return action == pressAction() ? toQString(kOpenDoorActionName) : QString();
+  }
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
   void doAction(const QString& action) override {
     if (m_area && action == pressAction()) {
@@ -105,9 +108,33 @@ class DoorPart : public AreaPart, public QAccessibleActionInterface {
   int m_door;
 };
 
-class VersePart : public AreaPart {
+// A panel closes as a click on it does.
+class PanelPart : public AreaPart, public QAccessibleActionInterface {
  public:
-  using AreaPart::AreaPart;
+  PanelPart(CalendarArea* area, ElementKind kind) : AreaPart(area), m_kind(kind) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                : nullptr;
+  }
+  QStringList actionNames() const override { return {pressAction()}; }
+  QString localizedActionName(const QString& action) const override {
+    return action == pressAction() ? toQString(kClosePanelActionName) : QString();
+  }
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+  void doAction(const QString& action) override {
+    if (m_area && action == pressAction()) {
+      callHandler([this] { surface().closePanel(m_kind); });
+    }
+  }
+
+ private:
+  ElementKind m_kind;
+};
+
+class VersePart : public PanelPart {
+ public:
+  explicit VersePart(CalendarArea* area) : PanelPart(area, ElementKind::VersePanel) {}
 
   QString text(QAccessible::Text kind) const override {
     if (!m_area) {
@@ -115,7 +142,7 @@ class VersePart : public AreaPart {
     }
     switch (kind) {
       case QAccessible::Name:
-        return QStringLiteral("Vers");
+        return toQString(kVersePanelAccessibleName);
       case QAccessible::Value:
         return joinedLines(surface().verseLines());
       default:
@@ -135,12 +162,12 @@ class VersePart : public AreaPart {
   Rect bounds() const override { return surface().layout().versePanel; }
 };
 
-class PicturePart : public AreaPart {
+class PicturePart : public PanelPart {
  public:
-  using AreaPart::AreaPart;
+  explicit PicturePart(CalendarArea* area) : PanelPart(area, ElementKind::PicturePanel) {}
 
   QString text(QAccessible::Text kind) const override {
-    return kind == QAccessible::Name ? QStringLiteral("Bild") : QString();
+    return kind == QAccessible::Name ? toQString(kPicturePanelAccessibleName) : QString();
   }
   QAccessible::Role role() const override { return QAccessible::Graphic; }
   QAccessible::State state() const override {
@@ -156,7 +183,7 @@ class PicturePart : public AreaPart {
 class AreaAccessible : public QAccessibleWidget {
  public:
   explicit AreaAccessible(CalendarArea* area)
-      : QAccessibleWidget(area, QAccessible::Client, QStringLiteral("Adventskalender")) {
+      : QAccessibleWidget(area, QAccessible::Client, toQString(area->surface().layout().caption)) {
     for (int door = 1; door <= kDoorCount; ++door) {
       m_children[static_cast<std::size_t>(door - 1)] = adopt(new DoorPart(area, door));
     }

@@ -206,9 +206,9 @@ HRESULT CalendarAccessible::get_accName(VARIANT child, BSTR* name) {
     case CHILDID_SELF:
       return text(std::string(m_surface->layout().caption), name);
     case kVersePanelChild:
-      return text("Vers", name);
+      return text(std::string(kVersePanelAccessibleName), name);
     case kPicturePanelChild:
-      return text("Bild", name);
+      return text(std::string(kPicturePanelAccessibleName), name);
     default:
       return E_INVALIDARG;
   }
@@ -349,10 +349,10 @@ HRESULT CalendarAccessible::get_accDefaultAction(VARIANT child, BSTR* action) {
   }
   const LONG id = childOf(child);
   if (isDoor(id)) {
-    return text("Öffnen", action);
+    return text(std::string(kOpenDoorActionName), action);
   }
   if (id == kVersePanelChild || id == kPicturePanelChild) {
-    return text("Schließen", action);
+    return text(std::string(kClosePanelActionName), action);
   }
   return id < 0 ? E_INVALIDARG : S_FALSE;
 }
