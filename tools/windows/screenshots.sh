@@ -82,10 +82,12 @@ for dpi in 96 120 144; do
   click double door 11
   shot picture
   click picture
-  # A verse over labels 20 and 21, then a picture shown and clicked away beneath it.
+  # A verse over labels 20 and 21, then a picture shown and clicked away beneath it: the click
+  # goes to the picture's upper edge, above the verse panel.
   click double door 20
   click double door 11
-  click picture
+  read -r x y < <("$wine_run" "$prefix" "$driver" picture | tr -d '\r')
+  xdotool mousemove "$x" $((y - 150 * dpi / 120)) sleep 0.2 click 1
   shot verse-over-labels
   click verse
   at=$("$wine_run" "$prefix" "$driver" door 16 | tr -d '\r')
