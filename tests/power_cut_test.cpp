@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -100,9 +102,13 @@ class PowerCutMount {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!mounted()) {
       int status = 0;
-      if (::waitpid(m_server, &status, WNOHANG) == m_server ||
-          std::chrono::steady_clock::now() > deadline) {
-        throw std::runtime_error("powercut_fs did not mount");
+      const bool ended = ::waitpid(m_server, &status, WNOHANG) == m_server;
+      if (ended || std::chrono::steady_clock::now() > deadline) {
+        if (!ended) {
+          ::kill(m_server, SIGKILL);
+          waitFor(m_server);
+        }
+        throw std::runtime_error("powercut_fs did not mount on " + mountPoint());
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

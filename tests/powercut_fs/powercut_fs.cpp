@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -115,11 +116,10 @@ int stepDone(const std::string& what) {
   return 0;
 }
 
-// Once the power is gone, nothing changes any more.
-#define POWER_ON() \
-  if (state.cut) { \
-    return -EIO;   \
-  }
+// Once the power is gone, nothing changes any more: every change fails with this.
+int powerGone() {
+  return state.cut ? -EIO : 0;
+}
 
 void seed(Node& folder, const std::filesystem::path& from) {
   for (const auto& entry : std::filesystem::directory_iterator(from)) {
@@ -188,7 +188,9 @@ int addEntry(const char* path, const std::shared_ptr<Node>& node) {
 }
 
 int onMkdir(const char* path, mode_t) {
-  POWER_ON();
+  if (const int error = powerGone()) {
+    return error;
+  }
   auto node = std::make_shared<Node>();
   node->folder = true;
   if (const int error = addEntry(path, node)) {
@@ -205,7 +207,9 @@ int openHandle(const std::shared_ptr<Node>& node, fuse_file_info* file) {
 }
 
 int onCreate(const char* path, mode_t, fuse_file_info* file) {
-  POWER_ON();
+  if (const int error = powerGone()) {
+    return error;
+  }
   auto node = std::make_shared<Node>();
   if (const int error = addEntry(path, node)) {
     return error;
@@ -223,7 +227,9 @@ int onOpen(const char* path, fuse_file_info* file) {
     return -EISDIR;
   }
   if (file->flags & O_TRUNC) {
-    POWER_ON();
+    if (const int error = powerGone()) {
+      return error;
+    }
     node->data.clear();
     openHandle(node, file);
     return stepDone(std::string("truncate ") + path);
@@ -248,7 +254,9 @@ int onRead(const char*, char* buffer, std::size_t size, off_t offset, fuse_file_
 
 int onWrite(const char* path, const char* bytes, std::size_t size, off_t offset,
             fuse_file_info* file) {
-  POWER_ON();
+  if (const int error = powerGone()) {
+    return error;
+  }
   if (state.failing == "write") {
     return -EIO;
   }
@@ -262,7 +270,9 @@ int onWrite(const char* path, const char* bytes, std::size_t size, off_t offset,
 }
 
 int onTruncate(const char* path, off_t size, fuse_file_info* file) {
-  POWER_ON();
+  if (const int error = powerGone()) {
+    return error;
+  }
   const std::shared_ptr<Node> node = file ? state.handles.at(file->fh) : find(path);
   if (!node) {
     return -ENOENT;
@@ -272,7 +282,9 @@ int onTruncate(const char* path, off_t size, fuse_file_info* file) {
 }
 
 int onFsync(const char* path, int, fuse_file_info* file) {
-  POWER_ON();
+  if (const int error = powerGone()) {
+    return error;
+  }
   if (state.failing == "fsync") {
     return -EIO;
   }
@@ -282,7 +294,9 @@ int onFsync(const char* path, int, fuse_file_info* file) {
 }
 
 int onFsyncdir(const char* path, int, fuse_file_info*) {
-  POWER_ON();
+  if (const int error = powerGone()) {
+    return error;
+  }
   if (state.failing == "fsyncdir") {
     return -EIO;
   }
@@ -290,7 +304,9 @@ int onFsyncdir(const char* path, int, fuse_file_info*) {
 }
 
 int onUnlink(const char* path) {
-  POWER_ON();
+  if (const int error = powerGone()) {
+    return error;
+  }
   const auto [folder, name] = parentOf(path);
   if (!folder || !folder->entries.count(name)) {
     return -ENOENT;
@@ -305,7 +321,9 @@ int onUnlink(const char* path) {
 }
 
 int onRename(const char* from, const char* to, unsigned int flags) {
-  POWER_ON();
+  if (const int error = powerGone()) {
+    return error;
+  }
   if ((flags & ~RENAME_NOREPLACE) || (flags && state.plainRename)) {
     return -EINVAL;
   }
@@ -324,7 +342,9 @@ int onRename(const char* from, const char* to, unsigned int flags) {
 }
 
 int onLink(const char* from, const char* to) {
-  POWER_ON();
+  if (const int error = powerGone()) {
+    return error;
+  }
   const std::shared_ptr<Node> node = find(from);
   if (!node) {
     return -ENOENT;
