@@ -1,0 +1,63 @@
+#pragma once
+
+// What the behaviour table asks of a layer: start the calendar, act as a user would, and tell
+// what the user would see. The recording view, the Qt window and the Win32 window each have a
+// small driver; the table and its checks are one.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "door_rules.h"
+
+namespace fp::test {
+
+enum class UserAction {
+  DoubleClickDoor,    // on the door's label
+  ClickVersePanel,    // in the middle of the panel
+  ClickPicturePanel,  // on the frame's upper edge, where neither a label nor the verse lies
+  SwitchHints,        // "Einstellungen" → "Hints anzeigen"
+  ShowHelp,           // "Hilfe" → "Hilfe"
+  ShowAbout,          // "Hilfe" → "Über"
+  Leave,              // "Datei" → "Verlassen"
+};
+
+// A dialog the action brought up, as the user read it; line breaks as "\n".
+struct SeenDialog {
+  enum class Kind { Information, ErrorReport };
+  Kind kind = Kind::Information;
+  std::string caption;  // empty where the layer shows no dialog of its own (the recording view)
+  std::string text;
+  bool operator==(const SeenDialog&) const = default;
+};
+
+class BehaviourDriver {
+ public:
+  virtual ~BehaviourDriver() = default;
+
+  // Starts the calendar on `date` in the current working directory.
+  virtual void start(CapturedDate date) = 0;
+  // Acts; `dialogExpected` says whether the action brings up a dialog, which the driver then
+  // reads and closes with its default button.
+  virtual std::optional<SeenDialog> act(UserAction action, int door, bool dialogExpected) = 0;
+  virtual void stop() = 0;
+
+  // One letter per door, door 1 first: L lime, Y yellow, R red, lower case for a disabled label,
+  // '?' where the hint does not belong to the colour.
+  virtual std::string doorStates() = 0;
+  virtual std::vector<bool> labelsVisible() = 0;  // index door - 1
+  virtual std::vector<bool> hintSwitches() = 0;   // index door - 1
+  virtual bool backgroundShown() = 0;
+  // The verse panel's lines, or nothing while it is hidden.
+  virtual std::optional<std::vector<std::string>> verse() = 0;
+  // The size of the picture the picture panel shows, or nothing while it is hidden.
+  virtual std::optional<std::pair<int, int>> pictureSize() = 0;
+  virtual bool closed() = 0;
+  // Whether an error is reported in a dialog (the windows) or only raised (the recording view).
+  virtual bool reportsErrorsInADialog() const = 0;
+};
+
+// Runs every row of the table on a fresh driver each.
+void runBehaviourTable(BehaviourDriver& driver);
+
+}  // namespace fp::test

@@ -1,0 +1,393 @@
+// Every behaviour of the calendar that each layer must show, as one table of rows: a date, the
+// files present, what the user does, and what the user then sees and finds on the disk, all
+// written out as literals. Each layer runs it through its own small driver.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "behaviour_driver.h"
+#include "temp_dir.h"
+
+namespace fp::test {
+namespace {
+
+std::string fixture(const std::string& name) {
+  return readBytes(std::string(FP_TEST_FIXTURES_DIR) + "/pictures/" + name);
+}
+
+// A file of the row, by its bytes. The picture fixture baseline.jpg (16 × 12 pixels) starts with
+// the same 16 bytes as day 3's built-in header, so its rest is a body that assembles back to it.
+struct File {
+  std::string path;  // below the working directory; one ending in '/' is a folder
+  std::string bytes;
+};
+
+const std::string kBaseline = fixture("baseline.jpg");
+const std::string kProgressive = fixture("progressive.jpg");  // 16 × 12 pixels too
+const std::string kBaselineBody = kBaseline.substr(16);
+const std::string kPng("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+const std::pair<int, int> kFixtureSize{16, 12};
+
+const std::string kDay5Verse =
+    "Es treibt der Wind im Winterwalde\r\n"
+    "die Flockenherde wie ein Hirt,\r\n"
+    "und manche Tanne ahnt, wie balde\r\n"
+    "sie fromm und lichterheilig wird;\r\n"
+    "und lauscht hinaus. Den weißen Wegen\r\n"
+    "streckt sie die Zweige hin – bereit\r\n"
+    "und wehrt dem Wind und wächst entgegen\r\n"
+    "der einen Nacht der Herrlichkeit.\r\n";
+
+const std::string kHelpText =
+    "Um eine Tür zu öffnen oder das, was sich dahinter befindet anzuschauen, bitte einen der "
+    "grünen oder gelben Kreise doppelklicken. Die Türen können nur an dem entsprechenden Tag "
+    "geöffnet werden. Türen, die man vergaß zu öffnen, bleiben für immer zu (roter Kreis). Um "
+    "einen Text oder ein Bild zu schließen, einfach darin klicken. Der Inhalt hinter den "
+    "geöffneten Türen wird als Dateien in den Ordnern \"texte\" und \"bilder\" abgelegt.";
+const std::string kAboutText =
+    "Flockenpforte ist ein elektronischer Adventskalender für den Schreibtisch.\n\n"
+    "Version 1.0, November 2022";
+
+struct Step {
+  UserAction action;
+  int door = 0;
+  // The dialog the step brings up: an information box, or the report of this error message.
+  std::optional<SeenDialog> dialog;
+};
+
+Step doubleClick(int door) {
+  return {UserAction::DoubleClickDoor, door, std::nullopt};
+}
+Step doubleClickReporting(int door, const std::string& error) {
+  return {UserAction::DoubleClickDoor, door, SeenDialog{SeenDialog::Kind::ErrorReport, "", error}};
+}
+Step act(UserAction action) {
+  return {action, 0, std::nullopt};
+}
+Step information(UserAction action, const std::string& caption, const std::string& text) {
+  return {action, 0, SeenDialog{SeenDialog::Kind::Information, caption, text}};
+}
+
+constexpr std::optional<std::vector<std::string>> kNoVerse = std::nullopt;
+constexpr std::optional<std::pair<int, int>> kNoPicture = std::nullopt;
+
+struct Row {
+  const char* name;
+  CapturedDate date;
+  std::vector<File> files;
+  std::vector<Step> steps;
+  // What shows afterwards.
+  const char* doors;
+  std::optional<std::vector<std::string>> verse;
+  std::optional<std::pair<int, int>> picture;  // also hides the photograph and six labels
+  // Files afterwards: the bytes they hold, or nothing where there must be none.
+  std::vector<std::pair<std::string, std::optional<std::string>>> filesAfter = {};
+  bool hintsOn = true;
+  bool closed = false;
+};
+
+const char* const kAllYellow = "YYYYYYYYYYYYYYYYYYYYYYYY";
+
+std::vector<Row> rows() {
+  return {
+      // Start-up.
+      {"1 January: nothing can be opened, yet nothing is missed",
+       {1, 1},
+       {},
+       {},
+       kAllYellow,
+       kNoVerse,
+       kNoPicture},
+      {"1 December", {1, 12}, {}, {}, kAllYellow, kNoVerse, kNoPicture},
+      {"10 December", {10, 12}, {}, {}, "rrrrrrrrrYYYYYYYYYYYYYYY", kNoVerse, kNoPicture},
+      {"15 December", {15, 12}, {}, {}, "rrrrrrrrrrrrrrYYYYYYYYYY", kNoVerse, kNoPicture},
+      {"24 December", {24, 12}, {}, {}, "rrrrrrrrrrrrrrrrrrrrrrrY", kNoVerse, kNoPicture},
+      {"25 December", {25, 12}, {}, {}, "rrrrrrrrrrrrrrrrrrrrrrrr", kNoVerse, kNoPicture},
+      {"picture door 3 opened by a verse file",
+       {15, 12},
+       {{"texte/tag3.txt", "x"}},
+       {},
+       "rrLrrrrrrrrrrrYYYYYYYYYY",
+       kNoVerse,
+       kNoPicture},
+      {"verse door 5 opened by a picture file",
+       {15, 12},
+       {{"bilder/tag5.jpg", "x"}},
+       {},
+       "rrrrLrrrrrrrrrYYYYYYYYYY",
+       kNoVerse,
+       kNoPicture},
+      {"last year's files in November",
+       {20, 11},
+       {{"texte/tag1.txt", "x"}, {"bilder/tag24.jpg", "x"}},
+       {},
+       "LYYYYYYYYYYYYYYYYYYYYYYL",
+       kNoVerse,
+       kNoPicture},
+      {"after Christmas",
+       {27, 12},
+       {{"bilder/tag10.jpg", "x"}},
+       {},
+       "rrrrrrrrrLrrrrrrrrrrrrrr",
+       kNoVerse,
+       kNoPicture},
+      {"a folder named like a content file opens nothing",
+       {15, 12},
+       {{"texte/tag16.txt/", ""}},
+       {},
+       "rrrrrrrrrrrrrrYYYYYYYYYY",
+       kNoVerse,
+       kNoPicture},
+
+      // Opening doors.
+      {"today's verse door: written, painted lime, shown; its hint stays until the next start",
+       {5, 12},
+       {},
+       {doubleClick(5)},
+       "rrrr?YYYYYYYYYYYYYYYYYYY",
+       std::vector<std::string>{
+           " ", "Es treibt der Wind im Winterwalde", "die Flockenherde wie ein Hirt,",
+           "und manche Tanne ahnt, wie balde", "sie fromm und lichterheilig wird;",
+           "und lauscht hinaus. Den weißen Wegen", "streckt sie die Zweige hin – bereit",
+           "und wehrt dem Wind und wächst entgegen", "der einen Nacht der Herrlichkeit."},
+       kNoPicture,
+       {{"texte/tag5.txt", kDay5Verse}, {"bilder/tag5.jpg", std::nullopt}}},
+      {"an opened verse door shows its file as it is, and never writes it again",
+       {5, 12},
+       {{"texte/tag5.txt", "  Eigene Zeile\t\r\n\r\n"}},
+       {doubleClick(5), act(UserAction::ClickVersePanel), doubleClick(5)},
+       "rrrrLYYYYYYYYYYYYYYYYYYY",
+       std::vector<std::string>{" ", " ", " ", " ", " ", "Eigene Zeile"},
+       kNoPicture,
+       {{"texte/tag5.txt", "  Eigene Zeile\t\r\n\r\n"}}},
+      {"tomorrow's door and a missed one do nothing",
+       {5, 12},
+       {},
+       {doubleClick(6), doubleClick(4)},
+       "rrrrYYYYYYYYYYYYYYYYYYYY",
+       kNoVerse,
+       kNoPicture,
+       {{"texte/tag6.txt", std::nullopt}, {"bilder/tag4.jpg", std::nullopt}}},
+      {"in November nothing is produced, and opened doors still show",
+       {20, 11},
+       {{"texte/tag1.txt", "Vers\r\n"}},
+       {doubleClick(20), doubleClick(1)},
+       "LYYYYYYYYYYYYYYYYYYYYYYY",
+       std::vector<std::string>{" ", " ", " ", " ", " ", "Vers"},
+       kNoPicture,
+       {{"texte/tag20.txt", std::nullopt}}},
+      {"a verse door looks only for its own file",
+       {15, 12},
+       {{"bilder/tag5.jpg", "x"}},
+       {doubleClick(5)},
+       "rrrrLrrrrrrrrrYYYYYYYYYY",
+       kNoVerse,
+       kNoPicture},
+      {"today's picture door: assembled from its header and body, painted lime, shown",
+       {3, 12},
+       {{"res/3.dat", kBaselineBody}},
+       {doubleClick(3)},
+       "rr?YYYYYYYYYYYYYYYYYYYYY",
+       kNoVerse,
+       kFixtureSize,
+       {{"bilder/tag3.jpg", kBaseline}}},
+      {"a click on the picture closes it and brings back the photograph and the six labels",
+       {5, 12},
+       {{"bilder/tag3.jpg", kBaseline}},
+       {doubleClick(3), act(UserAction::ClickPicturePanel)},
+       "rrLrYYYYYYYYYYYYYYYYYYYY",
+       kNoVerse,
+       kNoPicture},
+      {"a click on the verse empties it; the next verse starts from an empty panel",
+       {1, 12},
+       {{"texte/tag2.txt", "Erster Vers\r\nzweite Zeile\r\ndritte Zeile\r\n"},
+        {"texte/tag5.txt", "Kurz\r\n"}},
+       {doubleClick(2), act(UserAction::ClickVersePanel), doubleClick(5)},
+       "YLYYLYYYYYYYYYYYYYYYYYYY",
+       std::vector<std::string>{" ", " ", " ", " ", " ", "Kurz"},
+       kNoPicture},
+      {"both panels at once: the verse lies above and closes alone",
+       {1, 12},
+       {{"texte/tag1.txt", "Vers\r\n"}, {"bilder/tag11.jpg", kProgressive}},
+       {doubleClick(11), doubleClick(1), act(UserAction::ClickVersePanel)},
+       "LYYYYYYYYYLYYYYYYYYYYYYY",
+       kNoVerse,
+       kFixtureSize},
+      {"an emptied verse file opens a panel of five blank lines",
+       {1, 12},
+       {{"texte/tag1.txt", ""}},
+       {doubleClick(1)},
+       "LYYYYYYYYYYYYYYYYYYYYYYY",
+       std::vector<std::string>{" ", " ", " ", " ", " "},
+       kNoPicture},
+
+      // Errors: reported, and the calendar goes on.
+      {"a PNG saved as a picture file: reported, the panel stays hidden",
+       {5, 12},
+       {{"bilder/tag3.jpg", kPng}},
+       {doubleClickReporting(3, "Wrong image format")},
+       "rrLrYYYYYYYYYYYYYYYYYYYY",
+       kNoVerse,
+       kNoPicture},
+      {"no res folder on a picture day: reported, no file, the door stays yellow",
+       {10, 12},
+       {},
+       {doubleClickReporting(10, "Invalid filename")},
+       "rrrrrrrrrYYYYYYYYYYYYYYY",
+       kNoVerse,
+       kNoPicture,
+       {{"bilder/tag10.jpg", std::nullopt}}},
+      {"a missing body file: reported, no file, the door stays yellow",
+       {10, 12},
+       {{"res/", ""}},
+       {doubleClickReporting(10, "File not found")},
+       "rrrrrrrrrYYYYYYYYYYYYYYY",
+       kNoVerse,
+       kNoPicture,
+       {{"bilder/tag10.jpg", std::nullopt}}},
+      {"after a report every other door works as before",
+       {5, 12},
+       {{"bilder/tag3.jpg", kPng}, {"bilder/tag4.jpg", kBaseline}},
+       {doubleClickReporting(3, "Wrong image format"), doubleClick(4), doubleClick(5)},
+       "rrLL?YYYYYYYYYYYYYYYYYYY",
+       std::vector<std::string>{
+           " ", "Es treibt der Wind im Winterwalde", "die Flockenherde wie ein Hirt,",
+           "und manche Tanne ahnt, wie balde", "sie fromm und lichterheilig wird;",
+           "und lauscht hinaus. Den weißen Wegen", "streckt sie die Zweige hin – bereit",
+           "und wehrt dem Wind und wächst entgegen", "der einen Nacht der Herrlichkeit."},
+       kFixtureSize},
+
+      // The menu.
+      {"Hints anzeigen switches every door's hint off, and on again",
+       {10, 12},
+       {},
+       {act(UserAction::SwitchHints)},
+       "rrrrrrrrrYYYYYYYYYYYYYYY",
+       kNoVerse,
+       kNoPicture,
+       {},
+       false},
+      {"Hints anzeigen twice",
+       {10, 12},
+       {},
+       {act(UserAction::SwitchHints), act(UserAction::SwitchHints)},
+       "rrrrrrrrrYYYYYYYYYYYYYYY",
+       kNoVerse,
+       kNoPicture},
+      {"help and About",
+       {10, 12},
+       {},
+       {information(UserAction::ShowHelp, "Hilfe zu \"Flockenpforte\"", kHelpText),
+        information(UserAction::ShowAbout, "Über \"Flockenpforte\"", kAboutText)},
+       "rrrrrrrrrYYYYYYYYYYYYYYY",
+       kNoVerse,
+       kNoPicture},
+      {"Verlassen while a verse shows ends at once, without a question",
+       {1, 12},
+       {{"texte/tag1.txt", "Vers\r\n"}},
+       {doubleClick(1), act(UserAction::Leave)},
+       "LYYYYYYYYYYYYYYYYYYYYYYY",
+       std::vector<std::string>{" ", " ", " ", " ", " ", "Vers"},
+       kNoPicture,
+       {},
+       true,
+       true},
+  };
+}
+
+const char* const kErrorReportTail =
+    ".\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program.";
+
+std::string withLineFeeds(std::string text) {
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) {
+    text.erase(at, 1);
+  }
+  return text;
+}
+
+void place(const TempDir& dir, const File& file) {
+  const std::filesystem::path target = dir.path() / file.path;
+  if (file.path.ends_with('/')) {
+    std::filesystem::create_directories(target);
+    return;
+  }
+  std::filesystem::create_directories(target.parent_path());
+  writeBytes(target.string(), file.bytes);
+}
+
+void runRow(BehaviourDriver& driver, const Row& row) {
+  TempDir dir;
+  ScopedWorkingDirectory here(dir.path());
+  for (const File& file : row.files) {
+    place(dir, file);
+  }
+  driver.start(row.date);
+  for (std::size_t index = 0; index < row.steps.size(); ++index) {
+    SCOPED_TRACE(::testing::Message() << "step " << index + 1);
+    const Step& step = row.steps[index];
+    const std::optional<SeenDialog> seen =
+        driver.act(step.action, step.door, step.dialog.has_value());
+    std::optional<SeenDialog> expected = step.dialog;
+    if (expected && expected->kind == SeenDialog::Kind::ErrorReport &&
+        driver.reportsErrorsInADialog()) {
+      expected->text += kErrorReportTail;
+    }
+    ASSERT_EQ(seen.has_value(), expected.has_value());
+    if (seen) {
+      EXPECT_EQ(seen->kind, expected->kind);
+      // An error report's caption is the program's title, which differs by layer.
+      if (expected->kind == SeenDialog::Kind::Information) {
+        EXPECT_EQ(seen->caption, expected->caption);
+      }
+      EXPECT_EQ(withLineFeeds(seen->text), expected->text);
+    }
+  }
+
+  if (row.closed) {
+    EXPECT_TRUE(driver.closed());
+    driver.stop();
+    return;
+  }
+  EXPECT_FALSE(driver.closed());
+  EXPECT_EQ(driver.doorStates(), row.doors);
+  EXPECT_EQ(driver.verse(), row.verse);
+  EXPECT_EQ(driver.pictureSize(), row.picture);
+  const bool picture = row.picture.has_value();
+  EXPECT_EQ(driver.backgroundShown(), !picture);
+  std::vector<bool> visible(kDoorCount, true);
+  if (picture) {
+    for (int door : {2, 6, 18, 20, 21, 24}) {
+      visible[static_cast<std::size_t>(door - 1)] = false;
+    }
+  }
+  EXPECT_EQ(driver.labelsVisible(), visible);
+  EXPECT_EQ(driver.hintSwitches(), std::vector<bool>(kDoorCount, row.hintsOn));
+  driver.stop();
+
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "texte"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "bilder"));
+  for (const auto& [path, bytes] : row.filesAfter) {
+    SCOPED_TRACE(path);
+    const std::filesystem::path file = dir.path() / path;
+    ASSERT_EQ(std::filesystem::is_regular_file(file), bytes.has_value());
+    if (bytes) {
+      EXPECT_EQ(readBytes(file.string()), *bytes);
+    }
+  }
+}
+
+}  // namespace
+
+void runBehaviourTable(BehaviourDriver& driver) {
+  for (const Row& row : rows()) {
+    SCOPED_TRACE(row.name);
+    runRow(driver, row);
+  }
+}
+
+}  // namespace fp::test
