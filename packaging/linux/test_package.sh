@@ -8,8 +8,10 @@ cd "$(dirname "$0")/../.." || exit 1
 source tools/shell_checks.sh
 build_dir=${1:-build-package}
 arch=$(dpkg --print-architecture)
-deb="$build_dir/flockenpforte_1.0_${arch}.deb"
-if [ ! -f "$deb" ]; then
+# The project version, as the package build's configuration wrote it.
+version=$(cat "$build_dir/version.txt" 2>/dev/null)
+deb="$build_dir/flockenpforte_${version}_${arch}.deb"
+if [ -z "$version" ] || [ ! -f "$deb" ]; then
   echo "no package at $deb: run make package first" >&2
   exit 1
 fi
@@ -77,7 +79,7 @@ while IFS='|' read -r name expected; do
   check "control field $name is '$expected'" test "$(field "$name")" = "$expected"
 done <<EOF
 Package|flockenpforte
-Version|1.0
+Version|$version
 Architecture|$arch
 Section|misc
 Priority|optional

@@ -8,8 +8,12 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 kind=$1
 build=$(realpath "$2")
-version=$(sed -n 's/^project(Flockenpforte VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
-[ -n "$version" ] || { echo "no version in CMakeLists.txt" >&2; exit 1; }
+# The project version, as the build folder's configuration wrote it.
+version=$(cat "$build/version.txt" 2>/dev/null) ||
+  { echo "no $build/version.txt: run make windows first" >&2; exit 1; }
+# A file's version on Windows has four numbers.
+version_quad=$version
+while [ "$(tr -cd . <<<"$version_quad" | wc -c)" -lt 3 ]; do version_quad+=.0; done
 [ -f "$build/flockenpforte.exe" ] || { echo "no $build/flockenpforte.exe: run make windows" >&2; exit 1; }
 
 case $kind in setup | zip) ;; *) echo "usage: build.sh setup|zip BUILD_DIR" >&2; exit 1 ;; esac
@@ -36,9 +40,9 @@ case $kind in
     # as NSIS wants it: cut on the JPEG's 16-pixel blocks, then decoded at half size.
     bitmap="$build/dist/$kind/welcome.bmp"
     jpegtran -crop 328x628+336+32 resources/background.jpg | djpeg -bmp -scale 4/8 >"$bitmap"
-    makensis -V2 -INPUTCHARSET UTF8 -DFP_VERSION="$version" -DFP_STAGE="$stage" \
-      -DFP_RES_LIST="$res_list" -DFP_ICON="$PWD/resources/icon/flockenpforte.ico" \
-      -DFP_WELCOME_BITMAP="$bitmap" \
+    makensis -V2 -INPUTCHARSET UTF8 -DFP_VERSION="$version" -DFP_VERSION_QUAD="$version_quad" \
+      -DFP_STAGE="$stage" -DFP_RES_LIST="$res_list" \
+      -DFP_ICON="$PWD/resources/icon/flockenpforte.ico" -DFP_WELCOME_BITMAP="$bitmap" \
       -DFP_OUTFILE="$output" "$PWD/packaging/windows/flockenpforte.nsi"
     ;;
   zip)

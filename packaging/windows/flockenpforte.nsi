@@ -1,6 +1,7 @@
 ; The calendar's setup for 64-bit Windows: a per-user install that needs no administrator rights.
 ; packaging/windows/build.sh compiles it and defines:
-;   FP_VERSION    the version, two numbers (1.0)
+;   FP_VERSION    the project version as it is shown, such as 1.0
+;   FP_VERSION_QUAD  the same as the four numbers a file's version has, such as 1.0.0.0
 ;   FP_STAGE      a folder holding flockenpforte.exe and res\ as they are to be installed
 ;   FP_RES_LIST   an include file with the macro FP_DELETE_RES: one Delete for each file of res\
 ;   FP_ICON       the program's icon
@@ -29,8 +30,8 @@ InstallDir "$LOCALAPPDATA\Programs\Flockenpforte"
 InstallDirRegKey HKCU "${FP_UNINSTALL_KEY}" "InstallLocation"
 BrandingText "${FP_NAME} ${FP_VERSION}"
 
-VIProductVersion "${FP_VERSION}.0.0"
-VIFileVersion "${FP_VERSION}.0.0"
+VIProductVersion "${FP_VERSION_QUAD}"
+VIFileVersion "${FP_VERSION_QUAD}"
 
 !define MUI_ICON "${FP_ICON}"
 !define MUI_UNICON "${FP_ICON}"

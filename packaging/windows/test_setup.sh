@@ -9,7 +9,9 @@ set -uo pipefail
 cd "$(dirname "$0")/../.." || exit 1
 source tools/shell_checks.sh
 build=$(realpath "$1")
-version=$(sed -n 's/^project(Flockenpforte VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+# The project version, as the build folder's configuration wrote it.
+version=$(cat "$build/version.txt" 2>/dev/null) ||
+  { echo "no $build/version.txt: run make windows first" >&2; exit 1; }
 setup="$build/flockenpforte-$version-setup.exe"
 archive="$build/flockenpforte-$version-win64.zip"
 # What each of them was built from.
