@@ -9,7 +9,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 rm -rf "$seeds"
-mkdir -p "$seeds"/{picture_loader,open_door,verse_reader,hex_to_byte}
+# A folder for every target of targets.txt.
+sed -n 's/^\([a-z_]\+\).*/\1/p' "$here/targets.txt" | while read -r target; do
+  mkdir -p "$seeds/$target"
+done
 
 # Pictures: every kind the loader decodes, written small, and the kinds it refuses.
 gcc -O1 -o "$work/make_picture_seeds" "$here/make_picture_seeds.c" -ljpeg

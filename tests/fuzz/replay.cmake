@@ -1,6 +1,7 @@
 # One test per fuzz target, built with the ordinary compiler: the target's own source replays
 # every file of its kept corpus (tests/fuzz/corpus/TARGET) and its seeds, without libFuzzer.
-foreach(target picture_loader verse_reader hex_to_byte open_door)
+include("${CMAKE_CURRENT_LIST_DIR}/targets.cmake")
+foreach(target IN LISTS FP_FUZZ_TARGETS)
   set(fuzz "${CMAKE_CURRENT_LIST_DIR}")
   add_executable(${target}_replay_test "${fuzz}/replay_test.cpp" "${fuzz}/${target}_fuzzer.cpp")
   target_link_libraries(${target}_replay_test PRIVATE fp_core GTest::gtest GTest::gtest_main)

@@ -21,24 +21,22 @@ here="$root/tests/fuzz"
 fast="$root/build-fuzz"
 asan="$root/build-fuzz-asan"
 jobs=${JOBS:-2}
-targets=(picture_loader open_door verse_reader hex_to_byte)
 
-# The longest input of each target. Pictures need only a few hundred bytes to reach every part of
-# the decoder; the door target adds four bytes of its own before the file.
+# The targets, with the longest input and the dictionary of each, from the one list of them.
+targets=()
+declare -A longest dictionaries
+while read -r name length dict; do
+  case $name in "" | "#"*) continue ;; esac
+  targets+=("$name")
+  longest[$name]=$length
+  dictionaries[$name]=$dict
+done <"$here/targets.txt"
+
 max_len() {
-  case $1 in
-    picture_loader) echo 2048 ;;
-    open_door) echo 2052 ;;
-    verse_reader) echo 4096 ;;
-    hex_to_byte) echo 2 ;;
-  esac
+  echo "${longest[$1]}"
 }
-
-# The marker dictionary for the targets that read pictures.
 dictionary() {
-  case $1 in
-    picture_loader | open_door) echo "-dict=$here/jpeg.dict" ;;
-  esac
+  [ "${dictionaries[$1]}" = - ] || echo "-dict=$here/${dictionaries[$1]}"
 }
 
 install_tools() {
