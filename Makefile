@@ -2,15 +2,18 @@
 BUILD_DIR := build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# ON makes every compiler warning fail the build; .ci/run sets it.
+WARNINGS_AS_ERRORS ?= OFF
 
 .PHONY: deps configure build run test test-sanitize fuzz bench clean artwork package install \
-  test-package configure-windows test-windows windows windows-setup windows-zip
+  test-package configure-windows test-windows windows windows-setup windows-zip check-format format
 
 deps:
 	@bash tools/install_deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	  -DFP_WARNINGS_AS_ERRORS=$(WARNINGS_AS_ERRORS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -23,17 +26,21 @@ test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # All tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+SANITIZE_DIR := build-sanitize
 test-sanitize: deps
-	@cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DFP_SANITIZE=ON >/dev/null
-	@cmake --build build-sanitize -j $(JOBS)
-	@cd build-sanitize && QT_QPA_PLATFORM=offscreen \
+	@cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DFP_SANITIZE=ON \
+	  -DFP_WARNINGS_AS_ERRORS=$(WARNINGS_AS_ERRORS) >/dev/null
+	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	@cd $(SANITIZE_DIR) && QT_QPA_PLATFORM=offscreen \
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
-# The core and every test that needs no window, cross-built for 64-bit Windows and run under wine.
-# libjpeg-turbo, GoogleTest and the wine prefix are made once and kept in the build folder.
+# The program, every test of the core and the Win32 window's tests, cross-built for 64-bit Windows
+# and run under wine (the window's on a private Xvfb), then the setup and the archive installed and
+# unpacked there. libjpeg-turbo, GoogleTest and the wine prefix are made once and kept in the
+# build folder.
 WIN_BUILD_DIR := build-win64
 configure-windows:
 	@bash tools/windows/install.sh
@@ -41,14 +48,16 @@ configure-windows:
 	@bash tools/windows/wine_run.sh $(WIN_BUILD_DIR)/wine --init
 	@cmake -S . -B $(WIN_BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-mingw-w64.cmake \
-	  -DCMAKE_PREFIX_PATH=$(CURDIR)/$(WIN_BUILD_DIR)/deps/prefix -DFP_BUILD_WINDOW=ON >/dev/null
+	  -DCMAKE_PREFIX_PATH=$(CURDIR)/$(WIN_BUILD_DIR)/deps/prefix -DFP_BUILD_WINDOW=ON \
+	  -DFP_WARNINGS_AS_ERRORS=$(WARNINGS_AS_ERRORS) >/dev/null
 
 # One self-contained 64-bit Windows program; it runs from any folder that holds res\.
 windows: configure-windows
 	@cmake --build $(WIN_BUILD_DIR) -j $(JOBS) --target flockenpforte
 	@ls -l $(WIN_BUILD_DIR)/flockenpforte.exe
 
-# A per-user setup (NSIS) and a portable archive, both into the build folder.
+# A per-user setup (NSIS) and a portable archive, both into the build folder and both named with
+# the project version: flockenpforte-<version>-setup.exe and flockenpforte-<version>-win64.zip.
 windows-setup: windows
 	@bash packaging/windows/install_tools.sh
 	@bash packaging/windows/build.sh setup $(WIN_BUILD_DIR)
@@ -78,13 +87,14 @@ bench: deps
 	done
 	@bash tests/bench/startup_bench.sh build-bench
 
-# The Debian package flockenpforte_1.0_<arch>.deb, built in PACKAGE_DIR with only what building
-# it needs.
+# The Debian package flockenpforte_<version>_<arch>.deb (the project version of CMakeLists.txt),
+# built in PACKAGE_DIR with only what building it needs.
 PACKAGE_DIR := build-package
 package:
 	@bash tools/install_deps.sh build
 	@bash packaging/linux/install_tools.sh build
-	@JOBS=$(JOBS) bash packaging/linux/build_package.sh $(PACKAGE_DIR)
+	@JOBS=$(JOBS) WARNINGS_AS_ERRORS=$(WARNINGS_AS_ERRORS) \
+	  bash packaging/linux/build_package.sh $(PACKAGE_DIR)
 
 # Builds the package, checks its contents (lintian among others) and runs its launcher from an
 # unpacked copy.
@@ -98,7 +108,17 @@ install: build
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)" --strip
 
 clean:
-	rm -rf $(BUILD_DIR) build-sanitize build-fuzz build-fuzz-asan build-bench $(PACKAGE_DIR) $(WIN_BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) build-fuzz build-fuzz-asan build-bench $(PACKAGE_DIR) $(WIN_BUILD_DIR)
+
+# The layout of every C and C++ file against .clang-format: check-format names the files that
+# differ, format rewrites them.
+check-format:
+	@bash tools/install_packages.sh clang-format git
+	@bash tools/check_format.sh
+
+format:
+	@bash tools/install_packages.sh clang-format git
+	@bash tools/check_format.sh --fix
 
 artwork:
 	bash tools/artwork/generate.sh
