@@ -23,12 +23,12 @@ enum class UserAction {
 };
 
 // A dialog the action brought up, as the user read it; line breaks as "\n".
-struct SeenDialog {
+struct ShownDialog {
   enum class Kind { Information, ErrorReport };
   Kind kind = Kind::Information;
   std::string caption;  // empty where the layer shows no dialog of its own (the recording view)
   std::string text;
-  bool operator==(const SeenDialog&) const = default;
+  bool operator==(const ShownDialog&) const = default;
 };
 
 class BehaviourDriver {
@@ -39,7 +39,7 @@ class BehaviourDriver {
   virtual void start(CapturedDate date) = 0;
   // Acts; `dialogExpected` says whether the action brings up a dialog, which the driver then
   // reads and closes with its default button.
-  virtual std::optional<SeenDialog> act(UserAction action, int door, bool dialogExpected) = 0;
+  virtual std::optional<ShownDialog> act(UserAction action, int door, bool dialogExpected) = 0;
   virtual void stop() = 0;
 
   // One letter per door, door 1 first: L lime, Y yellow, R red, lower case for a disabled label,

@@ -57,20 +57,20 @@ struct Step {
   UserAction action;
   int door = 0;
   // The dialog the step brings up: an information box, or the report of this error message.
-  std::optional<SeenDialog> dialog;
+  std::optional<ShownDialog> dialog;
 };
 
 Step doubleClick(int door) {
   return {UserAction::DoubleClickDoor, door, std::nullopt};
 }
 Step doubleClickReporting(int door, const std::string& error) {
-  return {UserAction::DoubleClickDoor, door, SeenDialog{SeenDialog::Kind::ErrorReport, "", error}};
+  return {UserAction::DoubleClickDoor, door, ShownDialog{ShownDialog::Kind::ErrorReport, "", error}};
 }
 Step act(UserAction action) {
   return {action, 0, std::nullopt};
 }
 Step information(UserAction action, const std::string& caption, const std::string& text) {
-  return {action, 0, SeenDialog{SeenDialog::Kind::Information, caption, text}};
+  return {action, 0, ShownDialog{ShownDialog::Kind::Information, caption, text}};
 }
 
 constexpr std::optional<std::vector<std::string>> kNoVerse = std::nullopt;
@@ -330,10 +330,10 @@ void runRow(BehaviourDriver& driver, const Row& row) {
   for (std::size_t index = 0; index < row.steps.size(); ++index) {
     SCOPED_TRACE(::testing::Message() << "step " << index + 1);
     const Step& step = row.steps[index];
-    const std::optional<SeenDialog> seen =
+    const std::optional<ShownDialog> seen =
         driver.act(step.action, step.door, step.dialog.has_value());
-    std::optional<SeenDialog> expected = step.dialog;
-    if (expected && expected->kind == SeenDialog::Kind::ErrorReport &&
+    std::optional<ShownDialog> expected = step.dialog;
+    if (expected && expected->kind == ShownDialog::Kind::ErrorReport &&
         driver.reportsErrorsInADialog()) {
       expected->text += kErrorReportTail;
     }
@@ -341,7 +341,7 @@ void runRow(BehaviourDriver& driver, const Row& row) {
     if (seen) {
       EXPECT_EQ(seen->kind, expected->kind);
       // An error report's caption is the program's title, which differs by layer.
-      if (expected->kind == SeenDialog::Kind::Information) {
+      if (expected->kind == ShownDialog::Kind::Information) {
         EXPECT_EQ(seen->caption, expected->caption);
       }
       EXPECT_EQ(withLineFeeds(seen->text), expected->text);

@@ -27,7 +27,7 @@ class QtDriver : public BehaviourDriver {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
   }
 
-  std::optional<SeenDialog> act(UserAction action, int door, bool dialogExpected) override {
+  std::optional<ShownDialog> act(UserAction action, int door, bool dialogExpected) override {
     SeenMessageBox box;
     if (dialogExpected) {
       answerNextMessageBox(box, {}, Qt::Key_Return);
@@ -68,9 +68,9 @@ class QtDriver : public BehaviourDriver {
     if (!box.seen) {
       return std::nullopt;
     }
-    const auto kind = box.icon == QMessageBox::Critical ? SeenDialog::Kind::ErrorReport
-                                                        : SeenDialog::Kind::Information;
-    return SeenDialog{kind, box.caption.toStdString(), box.text.toStdString()};
+    const auto kind = box.icon == QMessageBox::Critical ? ShownDialog::Kind::ErrorReport
+                                                        : ShownDialog::Kind::Information;
+    return ShownDialog{kind, box.caption.toStdString(), box.text.toStdString()};
   }
 
   void stop() override { m_window.reset(); }

@@ -22,7 +22,7 @@ class RecordingDriver : public BehaviourDriver {
     m_controller->FormCreate();
   }
 
-  std::optional<SeenDialog> act(UserAction action, int door, bool) override {
+  std::optional<ShownDialog> act(UserAction action, int door, bool) override {
     const std::size_t informationsBefore = m_view->informations.size();
     try {
       switch (action) {
@@ -56,11 +56,11 @@ class RecordingDriver : public BehaviourDriver {
           break;
       }
     } catch (const std::exception& error) {
-      return SeenDialog{SeenDialog::Kind::ErrorReport, "", error.what()};
+      return ShownDialog{ShownDialog::Kind::ErrorReport, "", error.what()};
     }
     if (m_view->informations.size() > informationsBefore) {
       const Information& shown = m_view->informations.back();
-      return SeenDialog{SeenDialog::Kind::Information, shown.caption, shown.text};
+      return ShownDialog{ShownDialog::Kind::Information, shown.caption, shown.text};
     }
     return std::nullopt;
   }
