@@ -17,7 +17,6 @@
 #include "io_error.h"
 #include "picture_decoder.h"
 #include "recording_view.h"
-#include "startup_cases.h"
 #include "temp_dir.h"
 #include "verse_file.h"
 
@@ -59,23 +58,10 @@ class CalendarControllerTest : public ::testing::Test {
 // ---------------------------------------------------------------------------------------------
 // Start-up
 
-TEST(CalendarControllerStartup, PresentsTheDoorsByDateAndFiles) {
-  for (const StartupCase& c : startupCases()) {
-    SCOPED_TRACE(c.name);
-    TempDir dir;
-    ScopedWorkingDirectory here(dir.path());
-    placeStartupFiles(dir, c);
-    RecordingView view;
-    CalendarController controller(view, [&c] { return c.date; });
-    controller.FormCreate();
-    EXPECT_EQ(view.doorStates(), c.expected);
-    EXPECT_EQ(controller.capturedDay(), c.date.day);
-    EXPECT_EQ(controller.capturedMonth(), c.date.month);
-  }
-}
-
 TEST_F(CalendarControllerTest, StartupMakesTheFoldersSwitchesEveryHintOnAndShowsNoPanel) {
   start({16, 12});
+  EXPECT_EQ(m_controller->capturedDay(), 16);
+  EXPECT_EQ(m_controller->capturedMonth(), 12);
   EXPECT_TRUE(folderExists(path("texte")));
   EXPECT_TRUE(folderExists(path("bilder")));
   for (int door = 1; door <= kDoorCount; ++door) {
@@ -174,22 +160,6 @@ TEST(CalendarControllerDoors, EachKindOpensOnlyOnItsDayOrWithItsOwnFile) {
   }
 }
 
-TEST_F(CalendarControllerTest, TodaysVerseIsWrittenOnceThenShownFromTheFile) {
-  start({5, 12});
-  m_controller->stDoorDblClick(5);
-  const std::string file = path("texte/tag5.txt");
-  ASSERT_TRUE(fileExists(file));
-  EXPECT_EQ(m_view.verseLines, panelLinesOf(readDisplayLines(file)));
-  // The label keeps what start-up gave it until the next start.
-  EXPECT_TRUE(m_view.doors.at(5).enabled);
-  EXPECT_EQ(m_view.doors.at(5).hint, kWaitingHint);
-
-  writeBytes(file, "Eigene Zeile\r\n");
-  m_controller->stDoorDblClick(5);
-  EXPECT_EQ(readBytes(file), "Eigene Zeile\r\n");
-  EXPECT_EQ(m_view.verseLines, panelLinesOf(readDisplayLines(file)));
-}
-
 TEST_F(CalendarControllerTest, TodaysPictureIsAssembledAndShownAtItsOwnSize) {
   shipBody(24);
   start({24, 12});
@@ -198,40 +168,6 @@ TEST_F(CalendarControllerTest, TodaysPictureIsAssembledAndShownAtItsOwnSize) {
   EXPECT_EQ(m_view.doors.at(24).colour, kLime);
   EXPECT_TRUE(m_view.pictureVisible);
   EXPECT_EQ(m_view.pictureSize, std::make_pair(480, 343));
-}
-
-// ---------------------------------------------------------------------------------------------
-// Panels
-
-TEST_F(CalendarControllerTest, PictureHidesTheBackgroundAndSixLabelsUntilItIsClicked) {
-  place("bilder/tag3.jpg", fixtureBytes("baseline.jpg"));
-  start({5, 12});
-  m_controller->stDoorDblClick(3);
-  ASSERT_TRUE(m_view.pictureVisible);
-  EXPECT_EQ(m_view.pictureSize, std::make_pair(16, 12));
-  EXPECT_FALSE(m_view.backgroundVisible);
-  EXPECT_EQ(m_view.hiddenLabels(), kPictureLabels);
-
-  m_controller->imPictureClick();
-  EXPECT_FALSE(m_view.pictureVisible);
-  EXPECT_EQ(m_view.pictureSize, std::make_pair(0, 0));
-  EXPECT_TRUE(m_view.backgroundVisible);
-  EXPECT_TRUE(m_view.hiddenLabels().empty());
-}
-
-TEST_F(CalendarControllerTest, VerseClickEmptiesThePanelAndBothPanelsCanBeShownAtOnce) {
-  place("texte/tag1.txt", "Vers\r\n");
-  place("bilder/tag11.jpg", fixtureBytes("progressive.jpg"));
-  start({1, 12});
-  m_controller->stDoorDblClick(11);
-  m_controller->stDoorDblClick(1);
-  EXPECT_TRUE(m_view.pictureVisible);
-  EXPECT_TRUE(m_view.verseVisible);
-
-  m_controller->edMessClick();
-  EXPECT_FALSE(m_view.verseVisible);
-  EXPECT_TRUE(m_view.verseLines.empty());
-  EXPECT_TRUE(m_view.pictureVisible);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -248,18 +184,6 @@ TEST_F(CalendarControllerTest, FailedProductionLeavesTheCircleYellowAndShowsNoth
   }
   EXPECT_EQ(m_view.doors.at(5).colour, kYellow);
   EXPECT_FALSE(m_view.verseVisible);
-}
-
-TEST_F(CalendarControllerTest, MissingBodyCreatesNoPictureAndLeavesTheDoorYellow) {
-  start({10, 12});
-  try {
-    m_controller->stDoorDblClick(10);
-    FAIL() << "no error";
-  } catch (const IoError& error) {
-    EXPECT_EQ(error.code(), 3);  // no res folder at all
-  }
-  EXPECT_FALSE(fileExists(path("bilder/tag10.jpg")));
-  EXPECT_EQ(m_view.doors.at(10).colour, kYellow);
 }
 
 TEST_F(CalendarControllerTest, FailedPictureLoadKeepsThePanelAsItWas) {
@@ -291,38 +215,6 @@ TEST_F(CalendarControllerTest, PictureProducedButUnreadableLeavesTheCircleLime) 
   EXPECT_EQ(m_view.doors.at(3).colour, kLime);
   EXPECT_FALSE(m_view.pictureVisible);
   EXPECT_TRUE(m_view.backgroundVisible);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Menu
-
-TEST_F(CalendarControllerTest, HintSwitchTurnsEveryLabelsHintOffAndOnAgain) {
-  start({15, 12});
-  for (bool expected : {false, true, false}) {
-    m_controller->mSettingsHintsClick();
-    EXPECT_EQ(m_controller->hintsChecked(), expected);
-    EXPECT_EQ(m_view.hintsChecked, expected);
-    for (int door = 1; door <= kDoorCount; ++door) {
-      EXPECT_EQ(m_view.doors.at(door).showsHint, expected) << "door " << door;
-    }
-  }
-  // The texts stay: missed doors keep theirs for when hints come back.
-  EXPECT_EQ(m_view.doors.at(1).hint, kMissedHint);
-}
-
-TEST_F(CalendarControllerTest, HelpAboutAndLeaving) {
-  start({15, 12});
-  m_controller->mHelpHelpClick();
-  m_controller->mHelpAboutClick();
-  ASSERT_EQ(m_view.informations.size(), 2u);
-  EXPECT_EQ(m_view.informations[0].caption, helpCaption());
-  EXPECT_EQ(m_view.informations[0].text, helpText());
-  EXPECT_EQ(m_view.informations[1].caption, aboutCaption());
-  EXPECT_EQ(m_view.informations[1].text, aboutText());
-  EXPECT_FALSE(m_view.closed);
-
-  m_controller->mFileExitClick();
-  EXPECT_TRUE(m_view.closed);
 }
 
 }  // namespace

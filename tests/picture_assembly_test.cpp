@@ -81,13 +81,11 @@ class PictureAssembly : public ::testing::Test {
   test::ScopedWorkingDirectory m_workingDirectory{m_dir.path()};
 };
 
-constexpr const char* kNoHeaders = "resources/day_headers.txt has no picture header yet";
+constexpr const char* kNoHeaders = "resources/day_headers.txt holds no picture header";
 
 TEST_F(PictureAssembly, ThePictureIsTheHeaderFollowedByTheWholeBody) {
   const int day = dayWithHeader();
-  if (day == 0) {
-    GTEST_SKIP() << kNoHeaders;
-  }
+  ASSERT_NE(day, 0) << kNoHeaders;
   // Longer than one copy chunk, with every byte value.
   std::string body;
   for (int i = 0; i < 200'000; ++i) {
@@ -105,9 +103,7 @@ TEST_F(PictureAssembly, ThePictureIsTheHeaderFollowedByTheWholeBody) {
 
 TEST_F(PictureAssembly, AnEmptyBodyGivesTheHeaderAlone) {
   const int day = dayWithHeader();
-  if (day == 0) {
-    GTEST_SKIP() << kNoHeaders;
-  }
+  ASSERT_NE(day, 0) << kNoHeaders;
   test::writeBytes(bodyPath(day), "");
   CreateDayPicture(picturePath(day), day);
   EXPECT_EQ(test::readBytes(picturePath(day)), headerBytesOf(day));
@@ -115,9 +111,7 @@ TEST_F(PictureAssembly, AnEmptyBodyGivesTheHeaderAlone) {
 
 TEST_F(PictureAssembly, AnExistingPictureIsNeverReplaced) {
   const int day = dayWithHeader();
-  if (day == 0) {
-    GTEST_SKIP() << kNoHeaders;
-  }
+  ASSERT_NE(day, 0) << kNoHeaders;
   test::writeBytes(bodyPath(day), "body");
   test::writeBytes(picturePath(day), "the user's own picture");
   EXPECT_EQ(failureCode([&] { CreateDayPicture(picturePath(day), day); }), io_code::kAccessDenied);
@@ -132,9 +126,7 @@ TEST_F(PictureAssembly, ABodyThatEndsEarlyIsReadPastEnd) {
   GTEST_SKIP() << "needs a symbolic link to a Linux /sys file, which the Windows build cannot make";
 #endif
   const int day = dayWithHeader();
-  if (day == 0) {
-    GTEST_SKIP() << kNoHeaders;
-  }
+  ASSERT_NE(day, 0) << kNoHeaders;
   const fs::path shortFile = "/sys/devices/system/cpu/online";
   std::error_code error;
   if (fs::file_size(shortFile, error) <= test::readBytes(shortFile.string()).size() || error) {
@@ -188,9 +180,7 @@ TEST_F(PictureAssembly, EveryShippedPictureAssemblesAndDecodes) {
     EXPECT_EQ(decoded.width, 480);
     EXPECT_EQ(decoded.height, 343);
   }
-  if (!missing.empty()) {
-    GTEST_SKIP() << "res/<N>.dat not generated yet for days" << missing;
-  }
+  EXPECT_TRUE(missing.empty()) << "res/<N>.dat is missing for days" << missing;
 }
 
 TEST(DayHeaders, OnlyPictureDaysHaveAHeader) {

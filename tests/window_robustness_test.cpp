@@ -53,9 +53,7 @@ std::map<std::string, std::pair<std::string, fs::file_time_type>> contentFiles(
 using WindowRobustness = WindowTest;
 
 TEST_F(WindowRobustness, OpeningEveryDoorTwiceOnItsDayNeverRewritesAFile) {
-  if (!shippedPicturesPresent()) {
-    GTEST_SKIP() << "the shipped picture bodies in res/ are missing";
-  }
+  ASSERT_TRUE(shippedPicturesPresent()) << "the shipped picture bodies in res/ are missing";
   fs::copy(std::string(FP_SOURCE_DIR) + "/res", path("res"));
 
   for (int door = 1; door <= kDoorCount; ++door) {

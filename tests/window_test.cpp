@@ -22,7 +22,6 @@
 #include "file_services.h"
 #include "program.h"
 #include "qt_convert.h"
-#include "startup_cases.h"
 #include "verse_file.h"
 #include "verse_wrap.h"
 #include "window_test_support.h"
@@ -43,14 +42,6 @@ std::string fixtureBytes(const std::string& name) {
   return readBytes(std::string(FP_TEST_FIXTURES_DIR) + "/pictures/" + name);
 }
 
-QStringList toQStringList(const std::vector<std::string>& lines) {
-  QStringList result;
-  for (const std::string& line : lines) {
-    result << toQString(line);
-  }
-  return result;
-}
-
 QString reportText(const std::string& message) {
   return toQtText(errorReportText(message));
 }
@@ -67,20 +58,6 @@ CalendarApplication& application() {
 
 // ---------------------------------------------------------------------------------------------
 // Start-up
-
-TEST_F(WindowTest, StartupPresentsTheDoorsByDateAndFiles) {
-  for (const StartupCase& c : startupCases()) {
-    SCOPED_TRACE(c.name);
-    TempDir dir;
-    ScopedWorkingDirectory here(dir.path());
-    placeStartupFiles(dir, c);
-    start(c.date);
-    EXPECT_EQ(doorStates(), c.expected);
-    EXPECT_EQ(m_window->controller().capturedDay(), c.date.day);
-    EXPECT_EQ(m_window->controller().capturedMonth(), c.date.month);
-    m_window.reset();
-  }
-}
 
 TEST_F(WindowTest, StartupCreatesTheFoldersAndShowsNoPanel) {
   start({16, 12});
@@ -203,52 +180,6 @@ TEST_F(WindowTest, ResizingMovesNoControl) {
 // ---------------------------------------------------------------------------------------------
 // Opening doors
 
-TEST_F(WindowTest, TodaysVerseDoorIsWrittenOnceAndShown) {
-  start({5, 12});
-  doubleClick(5);
-  const std::string file = verseFilePath(currentDirectory(), 5);
-  ASSERT_TRUE(fileExists(file));
-  EXPECT_EQ(circleColour(5), kLime);
-  ASSERT_TRUE(shown().verseVisible);
-  EXPECT_EQ(verseLines(), toQStringList(readDisplayLines(file)));
-  // The label keeps what start-up gave it until the next start.
-  EXPECT_TRUE(shown().labels[5].enabled);
-  EXPECT_EQ(shown().labels[5].hint, kWaitingHint);
-
-  // The second double-click shows the file as it is now, without writing it again.
-  writeBytes(file, "Eigene Zeile\r\n");
-  doubleClick(5);
-  EXPECT_EQ(readBytes(file), "Eigene Zeile\r\n");
-  EXPECT_EQ(verseLines(), toQStringList(readDisplayLines(file)));
-}
-
-TEST_F(WindowTest, OtherDaysDoorsDoNothing) {
-  start({5, 12});
-  doubleClick(6);  // tomorrow's door
-  doubleClick(4);  // missed: the label is disabled
-  EXPECT_FALSE(fileExists(path("texte/tag6.txt")));
-  EXPECT_FALSE(fileExists(path("bilder/tag4.jpg")));
-  EXPECT_EQ(circleColour(6), kYellow);
-  EXPECT_EQ(circleColour(4), kRed);
-  EXPECT_FALSE(shown().verseVisible);
-  EXPECT_FALSE(shown().pictureVisible);
-}
-
-TEST_F(WindowTest, VersePanelClickEmptiesAndHidesIt) {
-  std::filesystem::create_directory(path("texte"));
-  place("texte/tag1.txt", "Erster Vers\r\nzweite Zeile\r\ndritte Zeile\r\n");
-  place("texte/tag2.txt", "Kurz\r\n");
-  start({1, 12});
-  doubleClick(1);
-  ASSERT_TRUE(shown().verseVisible);
-  clickAt(verseCentre());
-  EXPECT_FALSE(shown().verseVisible);
-  EXPECT_TRUE(verseLines().isEmpty());
-  // The next verse starts from an empty panel.
-  doubleClick(2);
-  EXPECT_EQ(verseLines(), toQStringList(readDisplayLines(path("texte/tag2.txt"))));
-}
-
 TEST_F(WindowTest, PictureHidesBackgroundAndSixLabelsUntilClicked) {
   std::filesystem::create_directory(path("bilder"));
   place("bilder/tag3.jpg", fixtureBytes("baseline.jpg"));
@@ -283,37 +214,6 @@ TEST_F(WindowTest, PictureHidesBackgroundAndSixLabelsUntilClicked) {
   for (int door : kPictureLabels) {
     EXPECT_TRUE(labelShown(door)) << "label " << door;
   }
-}
-
-TEST_F(WindowTest, TodaysPictureDoorIsAssembledAndShown) {
-  if (DayHeaders()[2].empty()) {
-    GTEST_SKIP() << "the built-in header table has no picture for day 3 yet";
-  }
-  // Any JFIF file's bytes after the first 16 fit a JFIF header.
-  std::filesystem::create_directory(path("res"));
-  place("res/3.dat", fixtureBytes("baseline.jpg").substr(16));
-  start({3, 12});
-  doubleClick(3);
-  EXPECT_TRUE(fileExists(path("bilder/tag3.jpg")));
-  EXPECT_EQ(circleColour(3), kLime);
-  EXPECT_TRUE(shown().pictureVisible);
-  EXPECT_EQ(shown().pictureSize, (Size{16, 12}));
-}
-
-TEST_F(WindowTest, BothPanelsCanBeShownAtOnce) {
-  std::filesystem::create_directory(path("texte"));
-  std::filesystem::create_directory(path("bilder"));
-  place("texte/tag1.txt", "Vers\r\n");
-  place("bilder/tag11.jpg", fixtureBytes("progressive.jpg"));
-  start({1, 12});
-  doubleClick(11);
-  doubleClick(1);
-  EXPECT_TRUE(shown().pictureVisible);
-  EXPECT_TRUE(shown().verseVisible);
-  // The verse lies above the picture: a click in the middle closes the verse only.
-  clickAt(verseCentre());
-  EXPECT_FALSE(shown().verseVisible);
-  EXPECT_TRUE(shown().pictureVisible);
 }
 
 TEST_F(WindowTest, ADoubleClickOpensADoorOnlyWhenBothPressesWereOnItsLabel) {
@@ -860,16 +760,6 @@ TEST_F(WindowTest, HelpAndAboutAreModalInformationBoxes) {
     EXPECT_TRUE(box.modal);
     EXPECT_EQ(box.owner, m_window.get());
   }
-}
-
-TEST_F(WindowTest, LeavingClosesTheWindowWhileAVerseIsShown) {
-  std::filesystem::create_directory(path("texte"));
-  place("texte/tag16.txt", "Vers\r\n");
-  start({16, 12});
-  doubleClick(16);
-  ASSERT_TRUE(shown().verseVisible);
-  m_window->findChild<QAction*>(QStringLiteral("mFileExit"))->trigger();
-  EXPECT_FALSE(m_window->isVisible());
 }
 
 }  // namespace

@@ -47,6 +47,7 @@ class BehaviourDriver {
   virtual std::string doorStates() = 0;
   virtual std::vector<bool> labelsVisible() = 0;  // index door - 1
   virtual std::vector<bool> hintSwitches() = 0;   // index door - 1
+  virtual bool hintsChecked() = 0;                // the check mark of "Hints anzeigen"
   virtual bool backgroundShown() = 0;
   // The verse panel's lines, or nothing while it is hidden.
   virtual std::optional<std::vector<std::string>> verse() = 0;

@@ -64,7 +64,8 @@ Step doubleClick(int door) {
   return {UserAction::DoubleClickDoor, door, std::nullopt};
 }
 Step doubleClickReporting(int door, const std::string& error) {
-  return {UserAction::DoubleClickDoor, door, ShownDialog{ShownDialog::Kind::ErrorReport, "", error}};
+  return {UserAction::DoubleClickDoor, door,
+          ShownDialog{ShownDialog::Kind::ErrorReport, "", error}};
 }
 Step act(UserAction action) {
   return {action, 0, std::nullopt};
@@ -367,6 +368,7 @@ void runRow(BehaviourDriver& driver, const Row& row) {
   }
   EXPECT_EQ(driver.labelsVisible(), visible);
   EXPECT_EQ(driver.hintSwitches(), std::vector<bool>(kDoorCount, row.hintsOn));
+  EXPECT_EQ(driver.hintsChecked(), row.hintsOn);
   driver.stop();
 
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "texte"));

@@ -111,6 +111,7 @@ class QtDriver : public BehaviourDriver {
     return switches;
   }
 
+  bool hintsChecked() override { return menuItem("mSettingsHints")->isChecked(); }
   bool backgroundShown() override { return m_window->surface().state().backgroundVisible; }
 
   std::optional<std::vector<std::string>> verse() override {

@@ -85,6 +85,7 @@ class RecordingDriver : public BehaviourDriver {
     }
     return switches;
   }
+  bool hintsChecked() override { return m_view->hintsChecked; }
   bool backgroundShown() override { return m_view->backgroundVisible; }
   std::optional<std::vector<std::string>> verse() override {
     if (!m_view->verseVisible) {

@@ -120,6 +120,11 @@ class Win32Driver : public BehaviourDriver {
     return switches;
   }
 
+  bool hintsChecked() override {
+    const UINT state =
+        GetMenuState(GetMenu(m_window->hwnd()), win32::kSettingsHintsCommand, MF_BYCOMMAND);
+    return (state & MF_CHECKED) != 0;
+  }
   bool backgroundShown() override { return m_window->surface().state().backgroundVisible; }
 
   std::optional<std::vector<std::string>> verse() override {

@@ -15,7 +15,6 @@
 #include "error_boundary.h"
 #include "file_services.h"
 #include "program.h"
-#include "startup_cases.h"
 #include "verse_file.h"
 #include "win32_text.h"
 #include "window_driver.h"
@@ -81,18 +80,6 @@ bool hintsChecked(HWND window) {
 
 // ---------------------------------------------------------------------------------------------
 // Start-up
-
-TEST_F(Win32WindowTest, StartupPresentsTheDoorsByDateAndFiles) {
-  for (const StartupCase& c : startupCases()) {
-    SCOPED_TRACE(c.name);
-    TempDir dir;
-    ScopedWorkingDirectory here(dir.path());
-    placeStartupFiles(dir, c);
-    start(c.date);
-    EXPECT_EQ(doorStates(), c.expected);
-    stop();
-  }
-}
 
 TEST_F(Win32WindowTest, StartupShowsTheWindowAsDesigned) {
   TfAdvent& calendar = start({16, 12});
@@ -283,50 +270,6 @@ TEST_F(Win32WindowTest, ResizingMovesNoControl) {
 // ---------------------------------------------------------------------------------------------
 // Opening doors
 
-TEST_F(Win32WindowTest, TodaysVerseDoorIsWrittenOnceAndShown) {
-  start({5, 12});
-  doubleClick(5);
-  const std::string file = verseFilePath(currentDirectory(), 5);
-  ASSERT_TRUE(fileExists(file));
-  EXPECT_EQ(circleColour(5), RGB(0, 255, 0));
-  ASSERT_TRUE(versePanelVisible());
-  EXPECT_EQ(versePanelText(), shownLinesOf(file));
-  // The label keeps what start-up gave it until the next start.
-  EXPECT_TRUE(labelEnabled(5));
-  EXPECT_EQ(hintText(5), kWaitingHint);
-
-  // The second double-click shows the file as it is now, without writing it again.
-  writeBytes(file, "Eigene Zeile\r\n");
-  pump(600);
-  doubleClick(5);
-  EXPECT_EQ(readBytes(file), "Eigene Zeile\r\n");
-  EXPECT_EQ(versePanelText(), shownLinesOf(file));
-}
-
-TEST_F(Win32WindowTest, TodaysPictureDoorIsAssembledAndShown) {
-  // Any JFIF file's bytes after the first 16 fit the built-in JFIF header of a day picture.
-  std::filesystem::create_directory(path("res"));
-  place("res/3.dat", fixtureBytes("baseline.jpg").substr(16));
-  start({3, 12});
-  doubleClick(3);
-  EXPECT_TRUE(fileExists(path("bilder/tag3.jpg")));
-  EXPECT_EQ(circleColour(3), RGB(0, 255, 0));
-  EXPECT_TRUE(showsPicture(fixturePicture("baseline.jpg")));
-  EXPECT_FALSE(showsBackground());
-}
-
-TEST_F(Win32WindowTest, OtherDaysDoorsDoNothing) {
-  start({5, 12});
-  doubleClick(6);  // tomorrow's door
-  doubleClick(4);  // missed: the label is disabled, the press goes to the window beneath
-  EXPECT_FALSE(fileExists(path("texte/tag6.txt")));
-  EXPECT_FALSE(fileExists(path("bilder/tag4.jpg")));
-  EXPECT_EQ(circleColour(6), RGB(255, 255, 0));
-  EXPECT_EQ(circleColour(4), RGB(255, 0, 0));
-  EXPECT_FALSE(versePanelVisible());
-  EXPECT_TRUE(showsBackground());
-}
-
 TEST_F(Win32WindowTest, ADoubleClickOpensADoorOnlyWhenBothPressesWereOnItsLabel) {
   // Door 24's label lies where both panels appear; its picture is there to be shown.
   std::filesystem::create_directory(path("texte"));
@@ -377,22 +320,6 @@ TEST_F(Win32WindowTest, ADoubleClickOpensADoorOnlyWhenBothPressesWereOnItsLabel)
 
 // ---------------------------------------------------------------------------------------------
 // The panels
-
-TEST_F(Win32WindowTest, VersePanelClickEmptiesAndHidesIt) {
-  std::filesystem::create_directory(path("texte"));
-  place("texte/tag1.txt", "Erster Vers\r\nzweite Zeile\r\ndritte Zeile\r\n");
-  place("texte/tag2.txt", "Kurz\r\n");
-  start({1, 12});
-  doubleClick(1);
-  ASSERT_TRUE(versePanelVisible());
-  const RECT panel = screenRect(layout().versePanel);
-  clickAt({(panel.left + panel.right) / 2, (panel.top + panel.bottom) / 2});
-  EXPECT_FALSE(versePanelVisible());
-  EXPECT_EQ(versePanelText(), "");
-  // The next verse starts from an empty panel.
-  doubleClick(2);
-  EXPECT_EQ(versePanelText(), shownLinesOf(path("texte/tag2.txt")));
-}
 
 // The columns and rows of a panel's pixels that hold white.
 struct WhiteExtent {
@@ -532,22 +459,6 @@ TEST_F(Win32WindowTest, PictureHidesBackgroundAndSixLabelsUntilClicked) {
   for (int door : hidden) {
     EXPECT_TRUE(labelVisible(door)) << "label " << door;
   }
-}
-
-TEST_F(Win32WindowTest, BothPanelsCanBeShownAtOnce) {
-  std::filesystem::create_directory(path("texte"));
-  std::filesystem::create_directory(path("bilder"));
-  place("texte/tag1.txt", "Vers\r\n");
-  place("bilder/tag11.jpg", fixtureBytes("progressive.jpg"));
-  const DecodedPicture picture = fixturePicture("progressive.jpg");
-  start({1, 12});
-  doubleClick(11);
-  doubleClick(1);
-  EXPECT_TRUE(versePanelVisible());
-  const RECT panel = screenRect(layout().versePanel);
-  clickAt({panel.left + 5, panel.top + 5});
-  EXPECT_FALSE(versePanelVisible());
-  EXPECT_TRUE(showsPicture(picture));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -962,17 +873,6 @@ TEST_F(Win32WindowTest, HelpAndAboutAreModalInformationBoxes) {
     EXPECT_EQ(box.owner, window());
     EXPECT_TRUE(box.ownerDisabled);
   }
-}
-
-TEST_F(Win32WindowTest, LeavingClosesTheWindowWhileAVerseIsShown) {
-  std::filesystem::create_directory(path("texte"));
-  place("texte/tag16.txt", "Vers\r\n");
-  start({16, 12});
-  doubleClick(16);
-  ASSERT_TRUE(versePanelVisible());
-  const HWND closed = window();
-  command(closed, win32::kFileExitCommand);
-  EXPECT_FALSE(IsWindow(closed));
 }
 
 }  // namespace
