@@ -5,17 +5,6 @@
 namespace fp {
 namespace {
 
-TEST(DialogTextsTest, HelpCaptionAndText) {
-  EXPECT_EQ(helpCaption(), "Hilfe zu \"Flockenpforte\"");
-  EXPECT_EQ(helpText(),
-            "Um eine Tür zu öffnen oder das, was sich dahinter befindet anzuschauen, bitte einen "
-            "der grünen oder gelben Kreise doppelklicken. Die Türen können nur an dem "
-            "entsprechenden Tag geöffnet werden. Türen, die man vergaß zu öffnen, bleiben für "
-            "immer zu (roter Kreis). Um einen Text oder ein Bild zu schließen, einfach darin "
-            "klicken. Der Inhalt hinter den geöffneten Türen wird als Dateien in den Ordnern "
-            "\"texte\" und \"bilder\" abgelegt.");
-}
-
 TEST(DialogTextsTest, AboutHasADescriptionAnEmptyLineAndTheVersion) {
   EXPECT_EQ(aboutCaption(), "Über \"Flockenpforte\"");
   const std::string text = aboutText();

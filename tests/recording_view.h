@@ -13,14 +13,11 @@
 #include <vector>
 
 #include "calendar_view.h"
+#include "door_hint_texts.h"
 #include "door_rules.h"
 #include "picture_decoder.h"
 
 namespace fp::test {
-
-inline const std::string kOpenedHint = "Klicken um zu schauen, was sich hinter dieser Tür befindet";
-inline const std::string kWaitingHint = "Klicken um diese Tür zu öffnen";
-inline const std::string kMissedHint = "Diese Tür kann leider nicht mehr geöffnet werden...";
 
 struct Information {
   std::string caption;

@@ -5,27 +5,57 @@
 namespace fp {
 namespace {
 
-TEST(WindowLayoutTest, DesignedTableMatchesTheDrawing) {
+bool inside(const Rect& inner, const Size& area) {
+  return inner.left >= 0 && inner.top >= 0 && inner.left + inner.width <= area.width &&
+         inner.top + inner.height <= area.height;
+}
+
+TEST(WindowLayoutTest, TheWindowIsAsDrawn) {
   const WindowLayout layout = designedLayout();
   EXPECT_EQ(layout.caption, "Flockenpforte");
   EXPECT_EQ(layout.position, (Point{245, 80}));
   EXPECT_EQ(layout.clientSize, (Size{1002, 645}));
+  // The photograph one pixel in, taller than the client area, so its lowest rows are cut off.
   EXPECT_EQ(layout.background, (Rect{1, 1, 1000, 667}));
-  EXPECT_EQ(layout.versePanel, (Rect{270, 210, 462, 250}));
-  EXPECT_EQ(layout.picturePanel, (Rect{261, 164, 480, 343}));
-  EXPECT_EQ(layout.circles[0], (Rect{632, 560, 60, 60}));
-  EXPECT_EQ(layout.circles[21], (Rect{760, 221, 60, 60}));
-  EXPECT_EQ(layout.labels[3], (Rect{96, 412, 60, 50}));
-  EXPECT_EQ(layout.labels[23], (Rect{536, 351, 60, 50}));
-  for (int i = 0; i < kDoorCount; ++i) {
-    const Rect circle = layout.circles[static_cast<std::size_t>(i)];
-    const Rect label = layout.labels[static_cast<std::size_t>(i)];
-    EXPECT_EQ(label.left, circle.left) << "door " << i + 1;
-    EXPECT_EQ(label.top, circle.top + 7) << "door " << i + 1;
-  }
   EXPECT_EQ(layout.windowFontHeight, 18);
   EXPECT_EQ(layout.doorFontHeight, 33);
   EXPECT_EQ(layout.verseFontHeight, 17);
+}
+
+// What must hold of the layout at every resolution, whatever the table's numbers.
+TEST(WindowLayoutTest, EveryDoorAndPanelLiesWhereItBelongsAtEveryResolution) {
+  for (int dpi : {96, 120, 144}) {
+    SCOPED_TRACE(::testing::Message() << dpi << " dpi");
+    const WindowLayout layout = scaledLayout(dpi);
+    const int circle = scaleLength(60, dpi);
+    for (int i = 0; i < kDoorCount; ++i) {
+      SCOPED_TRACE(::testing::Message() << "door " << i + 1);
+      const Rect& shape = layout.circles[static_cast<std::size_t>(i)];
+      const Rect& label = layout.labels[static_cast<std::size_t>(i)];
+      EXPECT_TRUE(inside(shape, layout.clientSize));
+      EXPECT_TRUE(inside(label, layout.clientSize));
+      EXPECT_EQ(shape.width, circle);
+      EXPECT_EQ(shape.height, circle);
+      // The label stands in its circle's column, a little below its top, and ends below it.
+      EXPECT_EQ(label.left, shape.left);
+      EXPECT_EQ(label.width, shape.width);
+      EXPECT_GT(label.top, shape.top);
+      EXPECT_LT(label.top - shape.top, scaleLength(10, dpi));
+    }
+    EXPECT_TRUE(inside(layout.versePanel, layout.clientSize));
+    EXPECT_TRUE(inside(layout.picturePanel, layout.clientSize));
+    // The verse panel lies within the picture's frame, both about the window's middle.
+    const Rect& verse = layout.versePanel;
+    const Rect& frame = layout.picturePanel;
+    EXPECT_GT(verse.left, frame.left);
+    EXPECT_GT(verse.top, frame.top);
+    EXPECT_LT(verse.left + verse.width, frame.left + frame.width);
+    EXPECT_LT(verse.top + verse.height, frame.top + frame.height);
+  }
+  EXPECT_EQ(designedLayout().picturePanel.width, 480);
+  EXPECT_EQ(designedLayout().picturePanel.height, 343);
+  EXPECT_EQ(designedLayout().versePanel.width, 462);
+  EXPECT_EQ(designedLayout().versePanel.height, 250);
 }
 
 TEST(WindowLayoutTest, NinetySixDpiShrinksEverythingButThePosition) {

@@ -19,6 +19,7 @@
 #include "content_paths.h"
 #include "day_headers.h"
 #include "dialog_texts.h"
+#include "door_hint_texts.h"
 #include "file_services.h"
 #include "program.h"
 #include "qt_convert.h"
@@ -34,8 +35,6 @@ static void dropBuiltInResources() {
 namespace fp::test {
 namespace {
 
-const std::string kOpenedHint = "Klicken um zu schauen, was sich hinter dieser Tür befindet";
-const std::string kWaitingHint = "Klicken um diese Tür zu öffnen";
 const int kPictureLabels[] = {2, 6, 18, 20, 21, 24};
 
 std::string fixtureBytes(const std::string& name) {

@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cctype>
+#include "door_hint_texts.h"
 #include "door_rules.h"
 #include "qt_convert.h"
 
@@ -93,16 +95,13 @@ std::string WindowTest::doorStates() const {
   std::string states;
   for (int door = 1; door <= kDoorCount; ++door) {
     const std::uint32_t colour = circleColour(door);
-    const Presentation presentation = colour == kLime     ? Presentation::Opened
-                                      : colour == kYellow ? Presentation::Waiting
-                                                          : Presentation::Missed;
     char letter = colour == kLime ? 'L' : colour == kYellow ? 'Y' : colour == kRed ? 'R' : '?';
     const SurfaceState::Label& label = shown().labels[static_cast<std::size_t>(door)];
-    if (!label.enabled) {
-      letter = static_cast<char>(letter - 'A' + 'a');
-    }
-    if (label.hint != lookOf(presentation).hint) {
+    if (label.hint != hintOfColour(letter)) {
       letter = '?';
+    }
+    if (!label.enabled) {
+      letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
     }
     states += letter;
   }

@@ -13,6 +13,7 @@
 
 #include "behaviour_driver.h"
 #include "calendar_accessible.h"
+#include "door_hint_texts.h"
 #include "qt_convert.h"
 #include "window_test_support.h"
 
@@ -85,8 +86,7 @@ class QtDriver : public BehaviourDriver {
       QAccessibleInterface* reader = doorFor(door);
       char letter = fill == kLime ? 'L' : fill == kYellow ? 'Y' : fill == kRed ? 'R' : '!';
       const std::string hint = reader->text(QAccessible::Description).toStdString();
-      const std::string expected = letter == 'L' ? kOpened : letter == 'Y' ? kWaiting : kMissed;
-      if (letter != '!' && hint != expected) {
+      if (letter != '!' && hint != hintOfColour(letter)) {
         letter = '?';
       }
       states += reader->state().disabled ? static_cast<char>(letter - 'A' + 'a') : letter;
@@ -141,11 +141,6 @@ class QtDriver : public BehaviourDriver {
   bool reportsErrorsInADialog() const override { return true; }
 
  private:
-  static inline const std::string kOpened =
-      "Klicken um zu schauen, was sich hinter dieser Tür befindet";
-  static inline const std::string kWaiting = "Klicken um diese Tür zu öffnen";
-  static inline const std::string kMissed = "Diese Tür kann leider nicht mehr geöffnet werden...";
-
   CalendarArea* area() const { return m_window->calendarArea(); }
   QAccessibleInterface* calendar() const { return QAccessible::queryAccessibleInterface(area()); }
   QAccessibleInterface* doorFor(int door) const { return calendar()->child(door - 1); }

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "behaviour_driver.h"
+#include "door_hint_texts.h"
 #include "win32_text.h"
 #include "window_driver.h"
 
@@ -92,8 +93,7 @@ class Win32Driver : public BehaviourDriver {
     for (int door = 1; door <= kDoorCount; ++door) {
       const std::uint32_t fill = state.circleColours[static_cast<std::size_t>(door)];
       char letter = fill == kLime ? 'L' : fill == kYellow ? 'Y' : fill == kRed ? 'R' : '!';
-      const std::string expected = letter == 'L' ? kOpened : letter == 'Y' ? kWaiting : kMissed;
-      if (letter != '!' && reader.description(door) != expected) {
+      if (letter != '!' && reader.description(door) != hintOfColour(letter)) {
         letter = '?';
       }
       const bool disabled = (reader.state(door) & STATE_SYSTEM_UNAVAILABLE) != 0;
@@ -159,11 +159,6 @@ class Win32Driver : public BehaviourDriver {
   bool reportsErrorsInADialog() const override { return true; }
 
  private:
-  static inline const std::string kOpened =
-      "Klicken um zu schauen, was sich hinter dieser Tür befindet";
-  static inline const std::string kWaiting = "Klicken um diese Tür zu öffnen";
-  static inline const std::string kMissed = "Diese Tür kann leider nicht mehr geöffnet werden...";
-
   POINT screenPoint(POINT client) const {
     ClientToScreen(m_window->hwnd(), &client);
     return client;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "door_hint_texts.h"
 #include "door_rules.h"
 #include "message_dialog.h"
 #include "picture_decoder.h"
@@ -463,18 +464,11 @@ std::string Win32WindowTest::doorStates() const {
   std::string states;
   for (int door = 1; door <= kDoorCount; ++door) {
     const COLORREF colour = circleColour(door);
-    Presentation presentation = Presentation::Missed;
-    char letter = '!';
-    if (colour == RGB(0, 255, 0)) {
-      presentation = Presentation::Opened;
-      letter = 'L';
-    } else if (colour == RGB(255, 255, 0)) {
-      presentation = Presentation::Waiting;
-      letter = 'Y';
-    } else if (colour == RGB(255, 0, 0)) {
-      letter = 'R';
-    }
-    if (letter != '!' && hintText(door) != lookOf(presentation).hint) {
+    char letter = colour == RGB(0, 255, 0)     ? 'L'
+                  : colour == RGB(255, 255, 0) ? 'Y'
+                  : colour == RGB(255, 0, 0)   ? 'R'
+                                               : '!';
+    if (letter != '!' && hintText(door) != hintOfColour(letter)) {
       letter = '?';
     }
     if (!labelEnabled(door)) {

@@ -12,6 +12,7 @@
 
 #include "content_paths.h"
 #include "dialog_texts.h"
+#include "door_hint_texts.h"
 #include "error_boundary.h"
 #include "file_services.h"
 #include "program.h"
@@ -23,25 +24,6 @@ namespace fp::test {
 namespace {
 
 using win32::TfAdvent;
-
-const std::string kOpenedHint = "Klicken um zu schauen, was sich hinter dieser Tür befindet";
-const std::string kWaitingHint = "Klicken um diese Tür zu öffnen";
-const std::string kMissedHint = "Diese Tür kann leider nicht mehr geöffnet werden...";
-
-std::string joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) {
-    if (!text.empty()) {
-      text += "\r\n";
-    }
-    text += line;
-  }
-  return text;
-}
-
-std::string shownLinesOf(const std::string& file) {
-  return joined(panelLinesOf(readDisplayLines(file)));
-}
 
 int fontHeight(HFONT handle) {
   LOGFONTW font{};
@@ -793,7 +775,9 @@ TEST_F(Win32WindowTest, AScreenReaderOpensADoorExactlyAsADoubleClickWould) {
   ASSERT_TRUE(fileExists(file));
   EXPECT_EQ(circleColour(12), RGB(0, 255, 0));
   EXPECT_EQ(calendar.state(kVerseChild), STATE_SYSTEM_READONLY);
-  EXPECT_EQ(calendar.value(kVerseChild), shownLinesOf(file));
+  EXPECT_EQ(calendar.value(kVerseChild),
+            " \r\n \r\n \r\nLeise rieselt der Schnee,\r\nstill und starr ruht der See,\r\n"
+            "weihnachtlich glänzet der Wald:\r\nFreue dich, Christkind kommt bald!");
   EXPECT_FALSE(calendar.value(kVerseChild).empty());
   // The panel's own action closes it, as a click does.
   EXPECT_EQ(calendar.defaultAction(kVerseChild), "Schließen");
