@@ -20,7 +20,7 @@ namespace {
 constexpr DWORD kWindowStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;
 constexpr DWORD kWindowExStyle = 0;
-constexpr UINT_PTR kHintTimer = 1;
+constexpr UINT_PTR kTickTimer = 1;
 
 const wchar_t* const kVerseFace = L"Tempus Sans ITC";
 // Comic Neue (fonts-comic-neue), built in as the verse panel's stand-in face. It is under the SIL
@@ -115,7 +115,7 @@ TfAdvent::TfAdvent(HINSTANCE resources, DateSource today, std::function<void()> 
   if (m_hwnd == nullptr) {
     throw std::runtime_error(systemErrorMessage(GetLastError()));
   }
-  m_hint.setOwner(m_hwnd);
+  m_hintTip.setOwner(m_hwnd);
   createMenu();
   m_surface.controller().FormCreate();
   applyLayout(static_cast<int>(GetDpiForWindow(m_hwnd)), nullptr);
@@ -310,8 +310,8 @@ LRESULT TfAdvent::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       m_surface.keyTyped();
       break;  // Alt+F4 and the menu keys still reach the system
     case WM_TIMER:
-      if (wParam == kHintTimer) {
-        KillTimer(m_hwnd, kHintTimer);
+      if (wParam == kTickTimer) {
+        KillTimer(m_hwnd, kTickTimer);
         m_surface.tick();
         return 0;
       }
@@ -325,8 +325,8 @@ LRESULT TfAdvent::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       reportHeldError();
       return 0;
     case WM_DESTROY:
-      KillTimer(m_hwnd, kHintTimer);
-      m_hint.show(std::nullopt);
+      KillTimer(m_hwnd, kTickTimer);
+      m_hintTip.show(std::nullopt);
       if (m_accessible != nullptr) {
         m_accessible->disconnect();
       }
@@ -409,7 +409,7 @@ void TfAdvent::repaint(Rect area) {
 }
 
 void TfAdvent::showHint(const std::optional<ShownHint>& hint) {
-  m_hint.show(hint);
+  m_hintTip.show(hint);
 }
 
 void TfAdvent::tickAfter(std::optional<Millis> delay) {
@@ -417,9 +417,9 @@ void TfAdvent::tickAfter(std::optional<Millis> delay) {
     return;
   }
   if (delay) {
-    SetTimer(m_hwnd, kHintTimer, static_cast<UINT>(delay->count()), nullptr);
+    SetTimer(m_hwnd, kTickTimer, static_cast<UINT>(delay->count()), nullptr);
   } else {
-    KillTimer(m_hwnd, kHintTimer);
+    KillTimer(m_hwnd, kTickTimer);
   }
 }
 

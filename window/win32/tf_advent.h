@@ -49,8 +49,8 @@ class TfAdvent : public WindowBase<TfAdvent>, public SurfaceHost {
   const CalendarController& controller() const { return m_surface.controller(); }
   const CalendarSurface& surface() const { return m_surface; }
   // Null until the first hint.
-  HWND hintWindow() const { return m_hint.window(); }
-  const std::string& hintText() const { return m_hint.text(); }
+  HWND hintWindow() const { return m_hintTip.window(); }
+  const std::string& hintText() const { return m_hintTip.text(); }
   int dpi() const { return m_surface.dpi(); }
   HFONT doorFont() const { return m_doorFont.get(); }
   // Null until the first verse is shown.
@@ -86,7 +86,7 @@ class TfAdvent : public WindowBase<TfAdvent>, public SurfaceHost {
   CalendarSurface m_surface;
   std::function<void()> m_destroyed;
   DecodedPicture m_background;
-  HintTooltip m_hint;
+  HintTooltip m_hintTip;
   CalendarAccessible* m_accessible = nullptr;
   HMENU m_menu = nullptr;
 
