@@ -10,7 +10,7 @@ build=$(realpath "${1:-$root/build-bench}")
 rounds=${2:-15}
 dpi=${3:-120}
 
-cmake --build "$build" -j "${JOBS:-2}" --target flockenpforte startup_floor startup_watch >/dev/null
+cmake --build "$build" -j "${JOBS:-2}" --target flockenpforte startup_floor startup_text_floor startup_watch >/dev/null
 scratch=$(mktemp -d)
 display_file=$(mktemp)
 # No window manager: both windows open exactly where they ask to. No reset either: it would drop
@@ -34,5 +34,11 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 # The calendar makes texte/ and bilder/ where it starts: a scratch folder, not the source tree.
 cd "$scratch"
+echo "Beside the bare window:"
 "$build/tests/bench/startup_watch" "$build/flockenpforte" "$build/tests/bench/startup_floor" \
+  "$root/resources/background.jpg" "$rounds"
+# The same window with a menu bar and one bold number: what the font system costs any window
+# that shows text.
+echo "Beside the same window with a menu bar and a number:"
+"$build/tests/bench/startup_watch" "$build/flockenpforte" "$build/tests/bench/startup_text_floor" \
   "$root/resources/background.jpg" "$rounds"

@@ -19,9 +19,12 @@ namespace fp {
 
 namespace {
 
+// The sizes a window's title bar and task bar show. The 256-pixel image stays out: the X server
+// would be handed a quarter megabyte for every window, and the desktop's menus and launchers
+// take the large icon from the installed icon theme.
 QIcon programIcon() {
   QIcon icon;
-  for (int size : {16, 20, 24, 32, 40, 48, 256}) {
+  for (int size : {16, 20, 24, 32, 40, 48}) {
     const QString file = QStringLiteral(":/icon/flockenpforte_%1.png").arg(size);
     if (QFile::exists(file)) {
       icon.addFile(file, QSize(size, size));
