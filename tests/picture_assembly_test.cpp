@@ -40,6 +40,16 @@ TEST(HexToByte, TakesFirstAndLastCharacterAsDigits) {
   EXPECT_THROW(HexToByte(""), std::invalid_argument);
 }
 
+// Every byte, written as the header table writes it, comes back as itself.
+TEST(HexToByte, EveryUpperCasePairGivesTheByteItWrites) {
+  constexpr std::string_view kDigits = "0123456789ABCDEF";
+  for (int byte = 0; byte < 256; ++byte) {
+    const std::string pair{kDigits[static_cast<std::size_t>(byte / 16)],
+                           kDigits[static_cast<std::size_t>(byte % 16)]};
+    EXPECT_EQ(HexToByte(pair), byte) << pair;
+  }
+}
+
 // The header bytes of a day, read from its text independently of the code under test.
 std::string headerBytesOf(int day) {
   const std::string& text = DayHeaders()[day - 1];

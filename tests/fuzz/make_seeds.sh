@@ -53,9 +53,4 @@ door picture_today_no_body 3 12 3 0 "$work/empty"
 door picture_door_with_verse 15 12 2 1 "$verses/crlf.txt"
 door both_files 20 12 10 3 "$seeds/picture_loader/baseline_444.jpg"
 
-# Two characters: digits, letters of both cases and neither.
-printf '09' >"$seeds/hex_to_byte/digits"
-printf 'aF' >"$seeds/hex_to_byte/letters"
-printf 'z~' >"$seeds/hex_to_byte/other"
-
 du -sh "$seeds"
