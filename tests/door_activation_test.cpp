@@ -31,6 +31,7 @@ class DoorActivationTest : public ::testing::Test {
   test::TempDir m_dir;
 };
 
+// The dates alone are the door rules' table; here, what the files below a base add to them.
 TEST(DoorActivationStartupTest, LooksFollowDateAndFiles) {
   struct Case {
     const char* name;
@@ -40,10 +41,6 @@ TEST(DoorActivationStartupTest, LooksFollowDateAndFiles) {
     std::vector<std::string> folders = {};
   };
   const Case cases[] = {
-      {"empty on 15 December", {15, 12}, {}, "RRRRRRRRRRRRRRYYYYYYYYYY"},
-      {"empty on 1 December", {1, 12}, {}, "YYYYYYYYYYYYYYYYYYYYYYYY"},
-      {"empty on 24 December", {24, 12}, {}, "RRRRRRRRRRRRRRRRRRRRRRRY"},
-      {"empty on 25 December", {25, 12}, {}, "RRRRRRRRRRRRRRRRRRRRRRRR"},
       {"November with last year's files",
        {30, 11},
        {"texte/tag1.txt", "bilder/tag24.jpg"},

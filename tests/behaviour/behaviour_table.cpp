@@ -264,7 +264,7 @@ std::vector<Row> rows() {
        kFixtureSize},
 
       // The menu.
-      {"Hints anzeigen switches every door's hint off, and on again",
+      {"Hints anzeigen switches every door's hint and the check mark off",
        {10, 12},
        {},
        {act(UserAction::SwitchHints)},
