@@ -80,7 +80,7 @@ TEST_F(CalendarControllerTest, StartupInADeletedWorkingDirectoryShowsNoFileAndOp
 #else
   place("texte/tag3.txt", "x");
   std::filesystem::remove_all(m_dir.path());
-  ASSERT_NO_THROW(start({5, 12}));
+  start({5, 12});  // nothing to see, nothing to create: an error here fails the test
   EXPECT_EQ(m_view.doorStates(), "rrrrYYYYYYYYYYYYYYYYYYYY");
   // Today's door reports its error as usual and stays yellow.
   EXPECT_THROW(m_controller->stDoorDblClick(5), IoError);
