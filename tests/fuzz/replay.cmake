@@ -9,5 +9,6 @@ foreach(target IN LISTS FP_FUZZ_TARGETS)
   target_compile_definitions(${target}_replay_test PRIVATE
     FP_FUZZ_CORPUS_DIR="${fp_build_machine_drive}${fuzz}/corpus/${target}"
     FP_FUZZ_SEEDS_DIR="${fp_build_machine_drive}${fuzz}/seeds/${target}")
-  gtest_discover_tests(${target}_replay_test TEST_PREFIX "${target}." DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${target}_replay_test TEST_PREFIX "${target}." DISCOVERY_TIMEOUT 60
+                       DISCOVERY_MODE ${FP_TEST_DISCOVERY_MODE})
 endforeach()
