@@ -153,6 +153,7 @@ void CalendarSurface::setLabelState(int door, bool enabled, std::string_view hin
   m_hints.labelsChanged();
   publishHint();
   m_host.repaint(m_layout.labels[static_cast<std::size_t>(door - 1)]);
+  m_host.accessibleChanged(ElementKind::Label, door);
 }
 
 void CalendarSurface::setLabelShowsHint(int door, bool show) {
@@ -166,6 +167,7 @@ void CalendarSurface::setLabelVisible(int door, bool visible) {
   m_hints.labelsChanged();
   publishHint();
   m_host.repaint(m_layout.labels[static_cast<std::size_t>(door - 1)]);
+  m_host.accessibleChanged(ElementKind::Label, door);
 }
 
 void CalendarSurface::setHintsChecked(bool checked) {
@@ -181,12 +183,14 @@ void CalendarSurface::showVerse(const std::vector<std::string>& lines) {
   m_state.verseLines = lines;
   m_state.verseVisible = true;
   m_host.repaint(m_layout.versePanel);
+  m_host.accessibleChanged(ElementKind::VersePanel, 0);
 }
 
 void CalendarSurface::hideVerse() {
   m_state.verseLines.clear();
   m_state.verseVisible = false;
   m_host.repaint(m_layout.versePanel);
+  m_host.accessibleChanged(ElementKind::VersePanel, 0);
 }
 
 void CalendarSurface::showPicture(DecodedPicture picture) {
@@ -194,6 +198,7 @@ void CalendarSurface::showPicture(DecodedPicture picture) {
   m_state.pictureSize = {m_picture.width, m_picture.height};
   m_state.pictureVisible = true;
   m_host.repaint(m_layout.picturePanel);
+  m_host.accessibleChanged(ElementKind::PicturePanel, 0);
 }
 
 void CalendarSurface::hidePicture() {
@@ -201,6 +206,7 @@ void CalendarSurface::hidePicture() {
   m_state.pictureSize = {};
   m_state.pictureVisible = false;
   m_host.repaint(m_layout.picturePanel);
+  m_host.accessibleChanged(ElementKind::PicturePanel, 0);
 }
 
 void CalendarSurface::showInformation(const std::string& caption, const std::string& text) {

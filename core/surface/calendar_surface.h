@@ -47,6 +47,9 @@ class SurfaceHost {
   virtual void showInformation(const std::string& caption, const std::string& text) = 0;
   // Closes the calendar window, which ends the program.
   virtual void closeWindow() = 0;
+  // Something a screen reader tells its user of: a door's label changed its state or visibility
+  // (`door` names it), or a panel was shown, hidden or given new contents.
+  virtual void accessibleChanged(ElementKind element, int door) = 0;
 };
 
 enum class MouseButton { Left, Right, Middle };

@@ -26,6 +26,9 @@ class RecordingHost : public SurfaceHost {
     informationCaptions.push_back(caption);
   }
   void closeWindow() override { closed = true; }
+  void accessibleChanged(ElementKind element, int door) override {
+    announced.push_back({element, door});
+  }
 
   std::vector<Rect> repainted;
   std::optional<ShownHint> hint;
@@ -33,6 +36,7 @@ class RecordingHost : public SurfaceHost {
   bool hintsChecked = true;
   std::vector<std::string> informationCaptions;
   bool closed = false;
+  std::vector<std::pair<ElementKind, int>> announced;
 };
 
 Point centreOf(Rect rect) {
@@ -207,6 +211,30 @@ TEST_F(CalendarSurfaceTest, HintsFollowThePointerOnTheClockAndOnlyOverVisibleLab
   m_now += Millis(600);
   surface.tick();
   EXPECT_FALSE(m_host.hint);
+}
+
+TEST_F(CalendarSurfaceTest, ScreenReadersAreToldOfEveryChangeTheyCanSee) {
+  std::filesystem::create_directories(m_dir.path() / "bilder");
+  std::filesystem::copy_file(std::string(FP_TEST_FIXTURES_DIR) + "/pictures/baseline.jpg",
+                             m_dir / "bilder/tag3.jpg");
+  CalendarSurface& surface = start({12, 12});
+  EXPECT_EQ(m_host.announced.size(), 24U) << "every label's state at start-up";
+  using Changes = std::vector<std::pair<ElementKind, int>>;
+  m_host.announced.clear();
+  surface.openDoor(12);  // its verse shows; the label stays as it was
+  EXPECT_EQ(m_host.announced, (Changes{{ElementKind::VersePanel, 0}}));
+  m_host.announced.clear();
+  surface.openDoor(3);
+  EXPECT_EQ(m_host.announced, (Changes{{ElementKind::PicturePanel, 0},
+                                       {ElementKind::Label, 2},
+                                       {ElementKind::Label, 6},
+                                       {ElementKind::Label, 18},
+                                       {ElementKind::Label, 20},
+                                       {ElementKind::Label, 21},
+                                       {ElementKind::Label, 24}}));
+  m_host.announced.clear();
+  surface.closePanel(ElementKind::VersePanel);
+  EXPECT_EQ(m_host.announced, (Changes{{ElementKind::VersePanel, 0}}));
 }
 
 TEST_F(CalendarSurfaceTest, ScreenReadersSeeEachDoorAndOpenItAsADoubleClickWould) {

@@ -786,6 +786,46 @@ TEST_F(Win32WindowTest, AScreenReaderOpensADoorExactlyAsADoubleClickWould) {
   EXPECT_EQ(calendar.value(kVerseChild), "");
 }
 
+// What a screen reader is told of through the system's accessibility events.
+struct Announcement {
+  DWORD event;
+  LONG child;
+  bool operator==(const Announcement&) const = default;
+};
+std::vector<Announcement> g_announced;
+
+void CALLBACK recordAnnouncement(HWINEVENTHOOK, DWORD event, HWND, LONG object, LONG child, DWORD,
+                                 DWORD) {
+  if (object == OBJID_CLIENT) {
+    g_announced.push_back({event, child});
+  }
+}
+
+TEST_F(Win32WindowTest, ScreenReadersAreToldWhenAPanelComesOrGoesAndWhenADoorChanges) {
+  std::filesystem::create_directory(path("bilder"));
+  place("bilder/tag3.jpg", fixtureBytes("baseline.jpg"));
+  start({12, 12});
+  g_announced.clear();
+  HWINEVENTHOOK hook =
+      SetWinEventHook(EVENT_OBJECT_SHOW, EVENT_OBJECT_VALUECHANGE, nullptr, recordAnnouncement,
+                      GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+  ASSERT_NE(hook, nullptr);
+  AccessibleCalendar calendar(window());
+  calendar.doDefaultAction(12);
+  calendar.doDefaultAction(3);
+  calendar.doDefaultAction(kVerseChild);
+  pump(200);
+  UnhookWinEvent(hook);
+  const auto told = [](Announcement announcement) {
+    return std::find(g_announced.begin(), g_announced.end(), announcement) != g_announced.end();
+  };
+  EXPECT_TRUE(told({EVENT_OBJECT_SHOW, kVerseChild}));
+  EXPECT_TRUE(told({EVENT_OBJECT_VALUECHANGE, kVerseChild}));
+  EXPECT_TRUE(told({EVENT_OBJECT_SHOW, kPictureChild}));
+  EXPECT_TRUE(told({EVENT_OBJECT_STATECHANGE, 20})) << "label 20 hidden by the picture";
+  EXPECT_TRUE(told({EVENT_OBJECT_HIDE, kVerseChild}));
+}
+
 TEST_F(Win32WindowTest, AnErrorOfAScreenReadersActionIsReportedAndTheCalendarGoesOn) {
   start({10, 12});  // door 10 is a picture door, and there is no res folder here
   SeenDialog report;

@@ -1,5 +1,6 @@
 #include "tf_advent.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -205,6 +206,34 @@ void TfAdvent::showInformation(const std::string& caption, const std::string& te
 
 void TfAdvent::closeWindow() {
   close();
+}
+
+void TfAdvent::accessibleChanged(ElementKind element, int door) {
+  // Nobody listens until a screen reader or a test has made accessibility active.
+  if (m_area == nullptr || !QAccessible::isActive()) {
+    return;
+  }
+  QAccessibleInterface* area = QAccessible::queryAccessibleInterface(m_area);
+  if (area == nullptr) {
+    return;
+  }
+  if (element == ElementKind::Label) {
+    QAccessible::State changed;
+    changed.disabled = true;
+    changed.invisible = true;
+    QAccessibleStateChangeEvent event(area->child(door - 1), changed);
+    QAccessible::updateAccessibility(&event);
+    return;
+  }
+  const bool verse = element == ElementKind::VersePanel;
+  QAccessibleInterface* panel = area->child(verse ? kVersePanelChild : kPicturePanelChild);
+  const bool shown = verse ? m_surface.state().verseVisible : m_surface.state().pictureVisible;
+  QAccessibleEvent event(panel, shown ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+  QAccessible::updateAccessibility(&event);
+  if (verse && shown) {
+    QAccessibleValueChangeEvent changed(panel, panel->text(QAccessible::Value));
+    QAccessible::updateAccessibility(&changed);
+  }
 }
 
 }  // namespace fp

@@ -436,4 +436,32 @@ void TfAdvent::closeWindow() {
   DestroyWindow(m_hwnd);
 }
 
+void TfAdvent::accessibleChanged(ElementKind element, int door) {
+  if (m_hwnd == nullptr) {
+    return;
+  }
+  const auto tell = [this](DWORD event, LONG child) {
+    NotifyWinEvent(event, m_hwnd, OBJID_CLIENT, child);
+  };
+  switch (element) {
+    case ElementKind::Label:
+      tell(EVENT_OBJECT_STATECHANGE, door);
+      break;
+    case ElementKind::VersePanel:
+      if (m_surface.state().verseVisible) {
+        tell(EVENT_OBJECT_SHOW, kVersePanelChild);
+        tell(EVENT_OBJECT_VALUECHANGE, kVersePanelChild);
+      } else {
+        tell(EVENT_OBJECT_HIDE, kVersePanelChild);
+      }
+      break;
+    case ElementKind::PicturePanel:
+      tell(m_surface.state().pictureVisible ? EVENT_OBJECT_SHOW : EVENT_OBJECT_HIDE,
+           kPicturePanelChild);
+      break;
+    default:
+      break;
+  }
+}
+
 }  // namespace fp::win32

@@ -63,6 +63,7 @@ class TfAdvent : public WindowBase<TfAdvent>, public SurfaceHost {
   void setHintsChecked(bool checked) override;
   void showInformation(const std::string& caption, const std::string& text) override;
   void closeWindow() override;
+  void accessibleChanged(ElementKind element, int door) override;
 
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
