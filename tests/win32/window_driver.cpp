@@ -158,8 +158,11 @@ VARIANT childVariant(long child) {
   return variant;
 }
 
-// Takes a BSTR an accessible object handed out, as UTF-8; no text at all is "".
-std::string taken(HRESULT result, BSTR text) {
+// One of the object's texts of a child, as UTF-8; no text at all is "".
+std::string textOf(IAccessible* object,
+                   HRESULT (STDMETHODCALLTYPE IAccessible::*property)(VARIANT, BSTR*), long child) {
+  BSTR text = nullptr;
+  const HRESULT result = (object->*property)(childVariant(child), &text);
   std::string utf8;
   if (SUCCEEDED(result) && text != nullptr) {
     utf8 = win32::narrow(text);
@@ -179,27 +182,19 @@ long AccessibleCalendar::childCount() const {
 }
 
 std::string AccessibleCalendar::name(long child) const {
-  BSTR text = nullptr;
-  const HRESULT result = m_object->get_accName(childVariant(child), &text);
-  return taken(result, text);
+  return textOf(m_object, &IAccessible::get_accName, child);
 }
 
 std::string AccessibleCalendar::description(long child) const {
-  BSTR text = nullptr;
-  const HRESULT result = m_object->get_accDescription(childVariant(child), &text);
-  return taken(result, text);
+  return textOf(m_object, &IAccessible::get_accDescription, child);
 }
 
 std::string AccessibleCalendar::value(long child) const {
-  BSTR text = nullptr;
-  const HRESULT result = m_object->get_accValue(childVariant(child), &text);
-  return taken(result, text);
+  return textOf(m_object, &IAccessible::get_accValue, child);
 }
 
 std::string AccessibleCalendar::defaultAction(long child) const {
-  BSTR text = nullptr;
-  const HRESULT result = m_object->get_accDefaultAction(childVariant(child), &text);
-  return taken(result, text);
+  return textOf(m_object, &IAccessible::get_accDefaultAction, child);
 }
 
 long AccessibleCalendar::role(long child) const {

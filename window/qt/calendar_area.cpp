@@ -90,27 +90,19 @@ void CalendarArea::applyLayout(const WindowLayout& layout) {
   m_verseFont = QFont(kVerseFamily);
   m_verseFont.setBold(true);
   m_verseFont.setPixelSize(layout.verseFontHeight);
-  m_rowsValid = false;
   update();
 }
 
-const std::vector<std::string>& CalendarArea::verseRows() {
-  const std::vector<std::string>& lines = m_surface.verseLines();
-  if (m_rowsValid && lines == m_wrappedLines) {
-    return m_verseRows;
-  }
+std::vector<std::string> CalendarArea::verseRows() const {
   const QFontMetrics metrics(m_verseFont);
   const Rect area = verseTextArea(m_surface.layout(), m_surface.dpi());
   // Only the rows that fit are ever painted: the panel does not scroll.
   const auto shownRows =
       static_cast<std::size_t>(area.height / std::max(1, metrics.lineSpacing()) + 1);
-  m_verseRows = wrapVerseLines(
-      lines, area.width,
+  return wrapVerseLines(
+      m_surface.verseLines(), area.width,
       [&metrics](std::string_view text) { return metrics.horizontalAdvance(toQString(text)); },
       shownRows);
-  m_wrappedLines = lines;
-  m_rowsValid = true;
-  return m_verseRows;
 }
 
 void CalendarArea::paintEvent(QPaintEvent* event) {
@@ -169,7 +161,7 @@ void CalendarArea::paintLabel(QPainter& painter, const SceneElement& label) cons
                         label.enabled, QString::number(label.door), QPalette::WindowText);
 }
 
-void CalendarArea::paintVerse(QPainter& painter, const SceneElement& panel) {
+void CalendarArea::paintVerse(QPainter& painter, const SceneElement& panel) const {
   const QBrush blue(toQColor(kPanelBlue));
   qDrawWinPanel(&painter, toQRect(panel.bounds), palette(), true, &blue);
   const QRect area = toQRect(verseTextArea(m_surface.layout(), m_surface.dpi()));

@@ -30,8 +30,9 @@ class CalendarArea : public QWidget {
   const QFont& doorFont() const { return m_doorFont; }
   const QFont& verseFont() const { return m_verseFont; }
 
-  // The verse as its rows are painted: the model's lines broken at the text area's width.
-  const std::vector<std::string>& verseRows();
+  // The verse as its rows are painted: the model's lines broken at the text area's width, as
+  // many as the panel shows.
+  std::vector<std::string> verseRows() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -47,7 +48,7 @@ class CalendarArea : public QWidget {
   void paintCircle(QPainter& painter, const SceneElement& circle) const;
   void paintPicture(QPainter& painter, const SceneElement& panel) const;
   void paintLabel(QPainter& painter, const SceneElement& label) const;
-  void paintVerse(QPainter& painter, const SceneElement& panel);
+  void paintVerse(QPainter& painter, const SceneElement& panel) const;
   void press(QMouseEvent* event);
 
   CalendarSurface& m_surface;
@@ -55,10 +56,6 @@ class CalendarArea : public QWidget {
   QImage m_background;  // over m_backgroundPixels, in the screen's own format: a plain copy
   QFont m_doorFont;
   QFont m_verseFont;
-  // The rows painted for m_wrappedLines, kept until the verse or the font changes.
-  std::vector<std::string> m_wrappedLines;
-  std::vector<std::string> m_verseRows;
-  bool m_rowsValid = false;
 };
 
 }  // namespace fp

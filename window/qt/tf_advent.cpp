@@ -88,8 +88,9 @@ TfAdvent::TfAdvent(DateSource today, int dpi, QWidget* parent)
   connect(&m_tickTimer, &QTimer::timeout, this, [this] { m_surface.tick(); });
 
   m_surface.controller().FormCreate();
-  applyLayout(scaledLayout(dpi));
-  m_surface.setLayout(scaledLayout(dpi), dpi);
+  const WindowLayout layout = scaledLayout(dpi);
+  applyLayout(layout);
+  m_surface.setLayout(layout, dpi);
   m_area->setFocus();
   fAdvent = this;
 }
