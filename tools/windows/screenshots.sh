@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Screenshots of flockenpforte.exe as a user sees it under wine, at 96, 120 and 144 dpi: the
 # start-up, today's verse (in December up to the 24th), a verse over labels 20 and 21 after a
-# picture came and went beneath it, a picture, the hint of label 16 near the right edge of a
-# 1280-pixel screen, and the error report. The calendar runs in a scratch folder with the shipped
-# res\ and prepared content files.
+# picture came and went beneath it, a verse edited to hold an 84-letter word, a picture, the hint
+# of label 16 near the right edge of a 1280-pixel screen, and the error report. The calendar runs
+# in a scratch folder with the shipped res\ and prepared content files.
 # Usage: screenshots.sh OUT_DIR [BUILD_DIR]   (BUILD_DIR defaults to build-win64)
 set -euo pipefail
 
@@ -68,6 +68,9 @@ for dpi in 96 120 144; do
   # Door 20 opened in an earlier year: its verse shows whatever the date.
   sed -n '/^\[20\]$/,/^$/p' "$root/resources/day_verses.txt" | sed '1d;/^$/d;s/$/\r/' \
     >"$scratch/texte/tag20.txt"
+  # Door 22 opened earlier and its verse edited: one word far wider than the panel.
+  printf 'Ein langes Wort:\r\n%s\r\n' "$(printf 'Weihnachtsbaum%.0s' 1 2 3 4 5 6)" \
+    >"$scratch/texte/tag22.txt"
 
   xdotool mousemove 0 0  # no hint in the start-up picture
   (cd "$scratch" && "$wine_run" "$prefix" "$build/flockenpforte.exe") &
@@ -89,6 +92,9 @@ for dpi in 96 120 144; do
   read -r x y < <("$wine_run" "$prefix" "$driver" picture | tr -d '\r')
   xdotool mousemove "$x" $((y - 150 * dpi / 120)) sleep 0.2 click 1
   shot verse-over-labels
+  click verse
+  click double door 22
+  shot long-word
   click verse
   at=$("$wine_run" "$prefix" "$driver" door 16 | tr -d '\r')
   # shellcheck disable=SC2086
