@@ -284,7 +284,18 @@ DecodedPicture loadPicture(const std::string& fileName) {
   if (!isJpegExtension(fileName)) {
     throw PictureError("Unknown picture extension");
   }
-  return decodeJpeg(readPictureFile(fileName));
+  const std::vector<std::uint8_t> bytes = readPictureFile(fileName);
+  DecodedPicture picture = decodeJpeg(bytes);
+  picture.sourceDigest = fileDigest(bytes);
+  return picture;
+}
+
+std::uint64_t fileDigest(std::span<const std::uint8_t> bytes) {
+  std::uint64_t digest = 0xCBF29CE484222325u;
+  for (const std::uint8_t byte : bytes) {
+    digest = (digest ^ byte) * 0x100000001B3u;
+  }
+  return digest;
 }
 
 DecodedPicture decodeJpeg(std::span<const std::uint8_t> bytes) {

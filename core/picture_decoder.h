@@ -38,6 +38,8 @@ struct DecodedPicture {
   // width * height values 0xFFRRGGBB, rows top to bottom. In memory that is what a window system
   // can show as it is (B G R FF on little-endian machines), so no conversion is needed.
   std::vector<std::uint32_t, UninitialisedAllocator<std::uint32_t>> pixels;
+  // The file's bytes as fileDigest() gives them: tells a shipped picture from one put in its place.
+  std::uint64_t sourceDigest = 0;
   bool isEmpty() const { return width == 0 || height == 0; }
 };
 
@@ -46,6 +48,10 @@ class PictureError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// A 64-bit FNV-1a digest of a file's bytes: cheap beside decoding, and enough to recognise the few
+// pictures the calendar ships. Not meant to resist a forger.
+std::uint64_t fileDigest(std::span<const std::uint8_t> bytes);
 
 // Loads a picture file for display. The decoder is chosen by the file name's extension.
 DecodedPicture loadPicture(const std::string& fileName);

@@ -1,5 +1,7 @@
 #include "calendar_surface.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <utility>
 
@@ -19,6 +21,7 @@ CalendarSurface::CalendarSurface(SurfaceHost& host, DateSource today, SurfaceClo
 void CalendarSurface::setLayout(const WindowLayout& layout, int dpi) {
   m_layout = layout;
   m_dpi = dpi;
+  placeFocusMark();
   m_host.repaint({0, 0, layout.clientSize.width, layout.clientSize.height});
 }
 
@@ -39,9 +42,81 @@ void CalendarSurface::pointerLeft() {
   publishHint();
 }
 
-void CalendarSurface::keyTyped() {
+bool CalendarSurface::keyPressed(Key key) {
   m_hints.pressed();
   publishHint();
+  if (key == Key::Other) {
+    return false;
+  }
+  // The mark shows from the first key the calendar answers on, where that key leaves the focus.
+  m_focusCues = true;
+  const bool answered = answerKey(key);
+  placeFocusMark();
+  return answered;
+}
+
+bool CalendarSurface::answerKey(Key key) {
+  const int focus = focusedElement();
+  switch (key) {
+    case Key::Menu:
+      m_host.openMenu();
+      return true;
+    case Key::Tab:
+    case Key::BackTab:
+      moveFocus(stepInTabOrder(tabOrder(), focus, key == Key::Tab));
+      return true;
+    case Key::Left:
+    case Key::Right:
+    case Key::Up:
+    case Key::Down: {
+      // The arrows move among the doors; on a panel they do nothing.
+      if (isDoorElement(focus)) {
+        std::array<bool, kDoorCount + 1> reachable{};
+        for (int door = 1; door <= kDoorCount; ++door) {
+          reachable[static_cast<std::size_t>(door)] = doorReachable(door);
+        }
+        const Direction direction = key == Key::Left    ? Direction::Left
+                                    : key == Key::Right ? Direction::Right
+                                    : key == Key::Up    ? Direction::Up
+                                                        : Direction::Down;
+        moveFocus(doorInDirection(focus, direction, m_layout.labels, reachable));
+      }
+      return true;
+    }
+    case Key::Home:
+    case Key::End: {
+      const bool home = key == Key::Home;
+      for (int step = 0; step < kDoorCount; ++step) {
+        const int door = home ? 1 + step : kDoorCount - step;
+        if (doorReachable(door)) {
+          moveFocus(door);
+          break;
+        }
+      }
+      return true;
+    }
+    case Key::Enter:
+    case Key::Space:
+      if (isDoorElement(focus)) {
+        activateDoor(focus);
+      } else {
+        closePanel(focus);
+      }
+      return true;
+    case Key::Escape:
+      // Closes what was opened last: the verse panel lies above the picture.
+      if (m_state.verseVisible) {
+        closePanel(kVerseElement);
+      } else if (m_state.pictureVisible) {
+        closePanel(kPictureElement);
+      } else {
+        return false;
+      }
+      return true;
+    case Key::Other:
+      break;
+  }
+  return false;
 }
 
 void CalendarSurface::tick() {
@@ -67,6 +142,8 @@ void CalendarSurface::buttonPressed(MouseButton button, Point client) {
   if (completesDoubleClick(press)) {
     // A third press starts afresh.
     m_firstPress.reset();
+    // The door takes the focus as a pressed button does, so a panel it shows returns it there.
+    moveFocus(press.door);
     m_controller.stDoorDblClick(press.door);
     return;
   }
@@ -95,11 +172,7 @@ void CalendarSurface::buttonReleased(MouseButton button, Point client) {
   if (!under || under->kind != pressed) {
     return;
   }
-  if (pressed == ElementKind::VersePanel) {
-    m_controller.edMessClick();
-  } else {
-    m_controller.imPictureClick();
-  }
+  closePanel(pressed == ElementKind::VersePanel ? kVerseElement : kPictureElement);
 }
 
 void CalendarSurface::pressCancelled() {
@@ -121,30 +194,218 @@ void CalendarSurface::publishHint() {
   }
 }
 
-AccessibleDoor CalendarSurface::accessibleDoor(int door) const {
+bool CalendarSurface::doorReachable(int door) const {
   const SurfaceState::Label& shown = label(door);
-  return {std::to_string(door), shown.hint, shown.enabled, shown.visible,
-          m_layout.labels[static_cast<std::size_t>(door - 1)]};
+  if (!shown.visible) {
+    return false;
+  }
+  const Rect bounds = m_layout.labels[static_cast<std::size_t>(door - 1)];
+  return !(m_state.verseVisible && intersects(bounds, m_layout.versePanel));
 }
 
-void CalendarSurface::openDoor(int door) {
-  if (door < 1 || door > kDoorCount || !label(door).visible || !label(door).enabled) {
+std::vector<int> CalendarSurface::tabOrder() const {
+  std::vector<int> order;
+  for (int door = 1; door <= kDoorCount; ++door) {
+    if (doorReachable(door)) {
+      order.push_back(door);
+    }
+  }
+  if (m_state.verseVisible) {
+    order.push_back(kVerseElement);
+  }
+  if (m_state.pictureVisible) {
+    order.push_back(kPictureElement);
+  }
+  return order;
+}
+
+DoorStanding CalendarSurface::standingOf(int door) const {
+  return doorStanding(door, m_state.circleColours[static_cast<std::size_t>(door)],
+                      label(door).enabled,
+                      {m_controller.capturedDay(), m_controller.capturedMonth()});
+}
+
+int CalendarSurface::focusedElement() const {
+  if (m_focus != 0) {
+    return m_focus;
+  }
+  const int today = m_controller.capturedDay();
+  const bool todayOpens =
+      mayProduce(today, {m_controller.capturedDay(), m_controller.capturedMonth()}) &&
+      label(today).enabled && doorReachable(today);
+  return todayOpens ? today : 1;
+}
+
+void CalendarSurface::moveFocus(int element) {
+  const int before = focusedElement();
+  if (isDoorElement(element)) {
+    m_focusDoor = element;
+  }
+  if (m_focus == element) {
     return;
   }
-  m_controller.stDoorDblClick(door);
+  m_focus = element;
+  if (m_refusedDoor != 0 && m_refusedDoor != element) {
+    const int refused = std::exchange(m_refusedDoor, 0);
+    m_refusal.clear();
+    m_host.accessibleChanged(refused, AccessibleChange::Description);
+  }
+  placeFocusMark();
+  if (element != before) {
+    m_host.accessibleChanged(element, AccessibleChange::Focus);
+  }
 }
 
-void CalendarSurface::closePanel(ElementKind panel) {
-  if (panel == ElementKind::VersePanel && m_state.verseVisible) {
+int CalendarSurface::focusAfterPanel() const {
+  if (m_state.verseVisible) {
+    return kVerseElement;
+  }
+  if (m_state.pictureVisible) {
+    return kPictureElement;
+  }
+  const int door = m_focusDoor != 0 ? m_focusDoor : focusedElement();
+  if (isDoorElement(door) && doorReachable(door)) {
+    return door;
+  }
+  return stepInTabOrder(tabOrder(), door, true);
+}
+
+void CalendarSurface::placeFocusMark() {
+  std::optional<Rect> mark;
+  if (m_focusCues) {
+    const int focus = focusedElement();
+    if (isDoorElement(focus)) {
+      mark =
+          focusMarkAround(m_layout.labels[static_cast<std::size_t>(focus - 1)], ElementKind::Label);
+    } else if (focus == kVerseElement) {
+      mark = focusMarkAround(m_layout.versePanel, ElementKind::VersePanel);
+    } else {
+      mark = focusMarkAround(m_layout.picturePanel, ElementKind::PicturePanel);
+    }
+  }
+  if (mark == m_state.focusMark) {
+    return;
+  }
+  if (m_state.focusMark) {
+    m_host.repaint(*m_state.focusMark);
+  }
+  m_state.focusMark = mark;
+  if (mark) {
+    m_host.repaint(*mark);
+  }
+}
+
+void CalendarSurface::activateDoor(int door) {
+  moveFocus(door);
+  const unsigned shownBefore = m_panelsShown;
+  if (doorReachable(door) && label(door).enabled) {
+    m_controller.stDoorDblClick(door);
+  }
+  if (m_panelsShown == shownBefore) {
+    // Nothing changed on the screen; a screen reader says why.
+    m_refusedDoor = door;
+    m_refusal = refusalText(door, standingOf(door));
+    m_host.accessibleChanged(door, AccessibleChange::Description);
+  }
+}
+
+void CalendarSurface::closePanel(int element) {
+  if (element == kVerseElement && m_state.verseVisible) {
     m_controller.edMessClick();
-  } else if (panel == ElementKind::PicturePanel && m_state.pictureVisible) {
+  } else if (element == kPictureElement && m_state.pictureVisible) {
     m_controller.imPictureClick();
+  }
+}
+
+void CalendarSurface::announceDoorsBeneathVerse() {
+  for (int door = 1; door <= kDoorCount; ++door) {
+    if (intersects(m_layout.labels[static_cast<std::size_t>(door - 1)], m_layout.versePanel)) {
+      m_host.accessibleChanged(door, AccessibleChange::State);
+    }
+  }
+}
+
+AccessibleElement CalendarSurface::accessible(int element) const {
+  AccessibleElement made;
+  const int focus = focusedElement();
+  made.focused = element == focus;
+  if (isDoorElement(element)) {
+    const SurfaceState::Label& shown = label(element);
+    made.role = AccessibleRole::Door;
+    made.name = doorAccessibleName(element, standingOf(element));
+    made.description = element == m_refusedDoor ? m_refusal : shown.hint;
+    made.actionName = kOpenDoorActionName;
+    made.enabled = shown.enabled;
+    made.showing = doorReachable(element);
+    made.focusable = made.showing;
+    made.bounds = m_layout.labels[static_cast<std::size_t>(element - 1)];
+  } else if (element == kVerseElement) {
+    made.role = AccessibleRole::Verse;
+    made.name = std::string(kVersePanelAccessibleName);
+    // The blank rows that centre the verse are layout, not text.
+    for (const std::string& line : m_state.verseLines) {
+      if (line.find_first_not_of(" \t") == std::string::npos) {
+        continue;
+      }
+      if (!made.text.empty()) {
+        made.text += '\n';
+      }
+      made.text += line;
+    }
+    made.actionName = kClosePanelActionName;
+    made.showing = made.focusable = m_state.verseVisible;
+    made.bounds = m_layout.versePanel;
+  } else if (element == kPictureElement) {
+    made.role = AccessibleRole::Picture;
+    made.name = std::string(m_state.pictureVisible ? pictureAccessibleName(m_picture.sourceDigest)
+                                                   : kPicturePanelAccessibleName);
+    made.actionName = kClosePanelActionName;
+    made.showing = made.focusable = m_state.pictureVisible;
+    made.bounds = m_layout.picturePanel;
+  } else {
+    made.role = AccessibleRole::Area;
+    made.name = std::string(m_layout.caption);
+    made.bounds = {0, 0, m_layout.clientSize.width, m_layout.clientSize.height};
+  }
+  return made;
+}
+
+int CalendarSurface::accessibleElementAt(Point client) const {
+  const std::optional<SceneElement> under = elementAt(client);
+  if (!under) {
+    return kAreaElement;
+  }
+  switch (under->kind) {
+    case ElementKind::Label:
+      return under->door;
+    case ElementKind::VersePanel:
+      return kVerseElement;
+    case ElementKind::PicturePanel:
+      return kPictureElement;
+    default:
+      return kAreaElement;
+  }
+}
+
+void CalendarSurface::accessibleAction(int element) {
+  if (isDoorElement(element)) {
+    activateDoor(element);
+  } else {
+    closePanel(element);
+  }
+}
+
+void CalendarSurface::accessibleFocus(int element) {
+  if (element >= 1 && element <= kAccessibleChildCount && accessible(element).focusable) {
+    moveFocus(element);
   }
 }
 
 void CalendarSurface::setCircleColour(int door, std::uint32_t colour) {
   m_state.circleColours[static_cast<std::size_t>(door)] = colour;
   m_host.repaint(m_layout.circles[static_cast<std::size_t>(door - 1)]);
+  // The colour says whether the door is opened.
+  m_host.accessibleChanged(door, AccessibleChange::Name);
 }
 
 void CalendarSurface::setLabelState(int door, bool enabled, std::string_view hint) {
@@ -153,7 +414,9 @@ void CalendarSurface::setLabelState(int door, bool enabled, std::string_view hin
   m_hints.labelsChanged();
   publishHint();
   m_host.repaint(m_layout.labels[static_cast<std::size_t>(door - 1)]);
-  m_host.accessibleChanged(ElementKind::Label, door);
+  m_host.accessibleChanged(door, AccessibleChange::State);
+  m_host.accessibleChanged(door, AccessibleChange::Name);
+  m_host.accessibleChanged(door, AccessibleChange::Description);
 }
 
 void CalendarSurface::setLabelShowsHint(int door, bool show) {
@@ -167,7 +430,7 @@ void CalendarSurface::setLabelVisible(int door, bool visible) {
   m_hints.labelsChanged();
   publishHint();
   m_host.repaint(m_layout.labels[static_cast<std::size_t>(door - 1)]);
-  m_host.accessibleChanged(ElementKind::Label, door);
+  m_host.accessibleChanged(door, AccessibleChange::State);
 }
 
 void CalendarSurface::setHintsChecked(bool checked) {
@@ -180,25 +443,40 @@ void CalendarSurface::setBackgroundVisible(bool visible) {
 }
 
 void CalendarSurface::showVerse(const std::vector<std::string>& lines) {
+  const bool wasVisible = std::exchange(m_state.verseVisible, true);
   m_state.verseLines = lines;
-  m_state.verseVisible = true;
+  ++m_panelsShown;
   m_host.repaint(m_layout.versePanel);
-  m_host.accessibleChanged(ElementKind::VersePanel, 0);
+  if (!wasVisible) {
+    m_host.accessibleChanged(kVerseElement, AccessibleChange::Shown);
+    announceDoorsBeneathVerse();
+  }
+  m_host.accessibleChanged(kVerseElement, AccessibleChange::Text);
+  moveFocus(kVerseElement);
 }
 
 void CalendarSurface::hideVerse() {
   m_state.verseLines.clear();
   m_state.verseVisible = false;
   m_host.repaint(m_layout.versePanel);
-  m_host.accessibleChanged(ElementKind::VersePanel, 0);
+  m_host.accessibleChanged(kVerseElement, AccessibleChange::Hidden);
+  announceDoorsBeneathVerse();
+  if (focusedElement() == kVerseElement) {
+    moveFocus(focusAfterPanel());
+  }
 }
 
 void CalendarSurface::showPicture(DecodedPicture picture) {
+  const bool wasVisible = std::exchange(m_state.pictureVisible, true);
   m_picture = std::move(picture);
   m_state.pictureSize = {m_picture.width, m_picture.height};
-  m_state.pictureVisible = true;
+  ++m_panelsShown;
   m_host.repaint(m_layout.picturePanel);
-  m_host.accessibleChanged(ElementKind::PicturePanel, 0);
+  if (!wasVisible) {
+    m_host.accessibleChanged(kPictureElement, AccessibleChange::Shown);
+  }
+  m_host.accessibleChanged(kPictureElement, AccessibleChange::Name);
+  moveFocus(kPictureElement);
 }
 
 void CalendarSurface::hidePicture() {
@@ -206,7 +484,10 @@ void CalendarSurface::hidePicture() {
   m_state.pictureSize = {};
   m_state.pictureVisible = false;
   m_host.repaint(m_layout.picturePanel);
-  m_host.accessibleChanged(ElementKind::PicturePanel, 0);
+  m_host.accessibleChanged(kPictureElement, AccessibleChange::Hidden);
+  if (focusedElement() == kPictureElement) {
+    moveFocus(focusAfterPanel());
+  }
 }
 
 void CalendarSurface::showInformation(const std::string& caption, const std::string& text) {

@@ -5,8 +5,9 @@
 // lists it as a scene to paint. It takes the window's raw input (pointer, buttons, keys, clock
 // ticks) and decides what it means: which element a press lands on, when two presses make a
 // double-click on a label, when a press and release make a click on a panel, and when and where a
-// door hint shows. The window paints, carries out what the surface asks of its SurfaceHost and
-// shows the dialogs.
+// door hint shows. It keeps the keyboard focus and answers the keys that move it, open a door or
+// close a panel, and it is what screen readers are told of (accessible_model.h). The window
+// paints, carries out what the surface asks of its SurfaceHost and shows the dialogs.
 //
 // Errors of the controller's handlers pass through unchanged: the window reports them at the end
 // of the event that ran the handler, and the surface stays consistent for the next event.
@@ -19,9 +20,11 @@
 #include <string_view>
 #include <vector>
 
+#include "accessible_model.h"
 #include "calendar_controller.h"
 #include "calendar_view.h"
 #include "hint_rules.h"
+#include "keyboard_focus.h"
 #include "picture_decoder.h"
 #include "surface_scene.h"
 #include "window_layout.h"
@@ -47,27 +50,13 @@ class SurfaceHost {
   virtual void showInformation(const std::string& caption, const std::string& text) = 0;
   // Closes the calendar window, which ends the program.
   virtual void closeWindow() = 0;
-  // Something a screen reader tells its user of: a door's label changed its state or visibility
-  // (`door` names it), or a panel was shown, hidden or given new contents.
-  virtual void accessibleChanged(ElementKind element, int door) = 0;
+  // Opens the menu bar from the keyboard, its first menu selected.
+  virtual void openMenu() = 0;
+  // Something a screen reader tells its user of; `element` numbers it as accessible() does.
+  virtual void accessibleChanged(int element, AccessibleChange change) = 0;
 };
 
 enum class MouseButton { Left, Right, Middle };
-
-// What screen readers call the panels, and the default actions of the doors and the panels.
-inline constexpr std::string_view kVersePanelAccessibleName = "Vers";
-inline constexpr std::string_view kPicturePanelAccessibleName = "Bild";
-inline constexpr std::string_view kOpenDoorActionName = "Öffnen";
-inline constexpr std::string_view kClosePanelActionName = "Schließen";
-
-// A door as a screen reader sees it.
-struct AccessibleDoor {
-  std::string name;         // the door's number
-  std::string description;  // its hint text, whether hints are switched on or not
-  bool enabled = true;
-  bool visible = true;
-  Rect bounds;  // the label's place in client coordinates
-};
 
 class CalendarSurface : public CalendarView {
  public:
@@ -98,17 +87,28 @@ class CalendarSurface : public CalendarView {
   void buttonReleased(MouseButton button, Point client);
   // The window lost the mouse in the middle of a press (a dialog, another program).
   void pressCancelled();
-  void keyTyped();
+  // A key went down. Every key ends a hint; the keys the calendar answers move the focus, open
+  // the focused door or close a panel, and return true. A window hands on the others.
+  bool keyPressed(Key key);
   // The time asked for through SurfaceHost::tickAfter has come.
   void tick();
 
-  // Screen readers.
-  AccessibleDoor accessibleDoor(int door) const;
-  // Opens door `door` exactly as a double-click on its label would: a hidden or disabled label
-  // takes none, and on another day nothing happens.
-  void openDoor(int door);
-  // Closes a shown panel exactly as a click on it would; a hidden one stays as it is.
-  void closePanel(ElementKind panel);
+  // The keyboard focus: a door (1..24), kVerseElement or kPictureElement. Before any key it lies
+  // on today's door where that can be opened, else on door 1.
+  int focusedElement() const;
+  // Whether the focus mark shows: only once the keyboard has been used, so that a mouse user sees
+  // no mark.
+  bool focusCuesShown() const { return m_focusCues; }
+
+  // Screen readers: the area (kAreaElement), the doors and the panels.
+  AccessibleElement accessible(int element) const;
+  // The topmost element under a point, as the scene stacks them; kAreaElement over neither.
+  int accessibleElementAt(Point client) const;
+  // The default action: a door opens as Enter on it does (a door that stays shut says why), a
+  // shown panel closes as a click on it does.
+  void accessibleAction(int element);
+  // A screen reader moves the focus to an element that can take it.
+  void accessibleFocus(int element);
 
   // CalendarView.
   void setCircleColour(int door, std::uint32_t colour) override;
@@ -140,6 +140,23 @@ class CalendarSurface : public CalendarView {
   // Tells the host about the hint and the next tick, after anything that may change them.
   void publishHint();
 
+  // A door's label shows and lies beneath no panel: it can take the focus.
+  bool doorReachable(int door) const;
+  std::vector<int> tabOrder() const;
+  DoorStanding standingOf(int door) const;
+  void moveFocus(int element);
+  // Where the focus goes once the panel it was on has gone.
+  int focusAfterPanel() const;
+  // What a key other than Key::Other does; whether the calendar answered it.
+  bool answerKey(Key key);
+  // The focus mark's place in the scene follows the focus and the cues.
+  void placeFocusMark();
+  // Enter, Space or a screen reader's action on a door.
+  void activateDoor(int door);
+  void closePanel(int element);
+  // The doors the verse panel covers change whether they show when it comes or goes.
+  void announceDoorsBeneathVerse();
+
   SurfaceHost& m_host;
   SurfaceClock m_clock;
   Millis m_doubleClickTime;
@@ -156,6 +173,17 @@ class CalendarSurface : public CalendarView {
   std::optional<Press> m_firstPress;
   // The panel a left press went down on, until the button comes up.
   std::optional<ElementKind> m_pressedPanel;
+
+  // The keyboard focus; 0 until a key or an activation first moves it.
+  int m_focus = 0;
+  // The door the focus returns to when the panels it went to are gone.
+  int m_focusDoor = 0;
+  bool m_focusCues = false;
+  // Why the door that last refused to open stayed shut, until the focus leaves it.
+  int m_refusedDoor = 0;
+  std::string m_refusal;
+  // Counts the panels shown: an activation that shows none left its door shut.
+  unsigned m_panelsShown = 0;
 };
 
 }  // namespace fp

@@ -16,7 +16,7 @@ SceneElement element(ElementKind kind, Rect bounds, int door = 0) {
 
 std::vector<SceneElement> buildScene(const WindowLayout& layout, const SurfaceState& state) {
   std::vector<SceneElement> scene;
-  scene.reserve(2 * kDoorCount + 3);
+  scene.reserve(2 * kDoorCount + 4);
   if (state.backgroundVisible) {
     scene.push_back(element(ElementKind::Background, layout.background));
   }
@@ -43,7 +43,18 @@ std::vector<SceneElement> buildScene(const WindowLayout& layout, const SurfaceSt
   if (state.verseVisible) {
     scene.push_back(element(ElementKind::VersePanel, layout.versePanel));
   }
+  if (state.focusMark) {
+    scene.push_back(element(ElementKind::FocusMark, *state.focusMark));
+  }
   return scene;
+}
+
+Rect focusMarkAround(Rect element, ElementKind kind) {
+  // Two pixels inside a label keep the mark off the neighbouring circles; four inside a panel keep
+  // it clear of the verse panel's sunken edge.
+  const int inset = kind == ElementKind::Label ? 2 : 4;
+  return {element.left + inset, element.top + inset, element.width - 2 * inset,
+          element.height - 2 * inset};
 }
 
 Point pictureOriginIn(Rect frame, Size size) {
@@ -56,9 +67,14 @@ bool contains(Rect rect, Point point) {
          point.y < rect.top + rect.height;
 }
 
+bool intersects(Rect first, Rect second) {
+  return first.left < second.left + second.width && second.left < first.left + first.width &&
+         first.top < second.top + second.height && second.top < first.top + first.height;
+}
+
 std::optional<SceneElement> elementAt(const std::vector<SceneElement>& scene, Point point) {
   for (auto element = scene.rbegin(); element != scene.rend(); ++element) {
-    if (contains(element->bounds, point)) {
+    if (element->kind != ElementKind::FocusMark && contains(element->bounds, point)) {
       return *element;
     }
   }

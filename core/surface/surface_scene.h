@@ -31,6 +31,8 @@ struct SurfaceState {
   std::vector<std::string> verseLines;
   bool pictureVisible = false;
   Size pictureSize;  // of the picture the panel shows; empty for none
+  // The dotted rectangle around what has the keyboard focus, once the keyboard has been used.
+  std::optional<Rect> focusMark;
 
  private:
   static std::array<std::uint32_t, kDoorCount + 1> filledWith(std::uint32_t colour) {
@@ -40,7 +42,8 @@ struct SurfaceState {
   }
 };
 
-enum class ElementKind { Background, Circle, PicturePanel, Label, VersePanel };
+// FocusMark is drawn over everything and takes no input.
+enum class ElementKind { Background, Circle, PicturePanel, Label, VersePanel, FocusMark };
 
 struct SceneElement {
   ElementKind kind = ElementKind::Background;
@@ -54,19 +57,25 @@ struct SceneElement {
 };
 
 // The visible elements in drawing order, lowest first: the photograph, the 24 circles, the picture
-// panel, the labels in their creation order (2, 1, 3, ..., 24), the verse panel on top.
+// panel, the labels in their creation order (2, 1, 3, ..., 24), the verse panel, and the focus
+// mark on top.
 std::vector<SceneElement> buildScene(const WindowLayout& layout, const SurfaceState& state);
 
 // The designed creation order of the labels: a later one lies above an earlier one.
 inline constexpr std::array<int, kDoorCount> kLabelCreationOrder{
     2, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
 
+// Where the focus mark goes around a door's number or inside a panel.
+Rect focusMarkAround(Rect element, ElementKind kind);
+
 // Where a picture of `size` lands in `frame`: centred at its natural size, never scaled.
 Point pictureOriginIn(Rect frame, Size size);
 
-// The topmost visible element under `point`, or nothing over the window's plain background.
+// The topmost visible element under `point` that takes input (the focus mark takes none), or
+// nothing over the window's plain background.
 std::optional<SceneElement> elementAt(const std::vector<SceneElement>& scene, Point point);
 
 bool contains(Rect rect, Point point);
+bool intersects(Rect first, Rect second);
 
 }  // namespace fp

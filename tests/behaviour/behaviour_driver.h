@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "door_rules.h"
+#include "keyboard_focus.h"
 
 namespace fp::test {
 
@@ -20,6 +21,8 @@ enum class UserAction {
   ShowHelp,           // "Hilfe" → "Hilfe"
   ShowAbout,          // "Hilfe" → "Über"
   Leave,              // "Datei" → "Verlassen"
+  PressKey,           // a key pressed and released with the calendar window active
+  RestOnDoor,         // the pointer moved onto the door's label and left to rest until its hint
 };
 
 // A dialog the action brought up, as the user read it; line breaks as "\n".
@@ -37,9 +40,10 @@ class BehaviourDriver {
 
   // Starts the calendar on `date` in the current working directory.
   virtual void start(CapturedDate date) = 0;
-  // Acts; `dialogExpected` says whether the action brings up a dialog, which the driver then
-  // reads and closes with its default button.
-  virtual std::optional<ShownDialog> act(UserAction action, int door, bool dialogExpected) = 0;
+  // Acts on `door` or with `key`; `dialogExpected` says whether the action brings up a dialog,
+  // which the driver then reads and closes with its default button.
+  virtual std::optional<ShownDialog> act(UserAction action, int door, Key key,
+                                         bool dialogExpected) = 0;
   virtual void stop() = 0;
 
   // One letter per door, door 1 first: L lime, Y yellow, R red, lower case for a disabled label,
@@ -54,6 +58,14 @@ class BehaviourDriver {
   // The size of the picture the picture panel shows, or nothing while it is hidden.
   virtual std::optional<std::pair<int, int>> pictureSize() = 0;
   virtual bool closed() = 0;
+  // The door whose hint shows, or 0.
+  virtual int hintShown() = 0;
+  // What screen readers are told, read through the platform's accessibility interface: the
+  // element with the keyboard focus (a door, 25 the verse panel, 26 the picture panel) and an
+  // element's name and description.
+  virtual int focusedElement() = 0;
+  virtual std::string accessibleName(int element) = 0;
+  virtual std::string accessibleDescription(int element) = 0;
   // Whether an error is reported in a dialog (the windows) or only raised (the recording view).
   virtual bool reportsErrorsInADialog() const = 0;
 };

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "accessible_model.h"
 #include "behaviour_driver.h"
 #include "temp_dir.h"
 
@@ -58,6 +59,7 @@ struct Step {
   int door = 0;
   // The dialog the step brings up: an information box, or the report of this error message.
   std::optional<ShownDialog> dialog;
+  Key key = Key::Other;
 };
 
 Step doubleClick(int door) {
@@ -70,6 +72,12 @@ Step doubleClickReporting(int door, const std::string& error) {
 Step act(UserAction action) {
   return {action, 0, std::nullopt};
 }
+Step press(Key key) {
+  return {UserAction::PressKey, 0, std::nullopt, key};
+}
+Step restOn(int door) {
+  return {UserAction::RestOnDoor, door, std::nullopt};
+}
 Step information(UserAction action, const std::string& caption, const std::string& text) {
   return {action, 0, ShownDialog{ShownDialog::Kind::Information, caption, text}};
 }
@@ -80,8 +88,8 @@ constexpr std::optional<std::pair<int, int>> kNoPicture = std::nullopt;
 struct Row {
   const char* name;
   CapturedDate date;
-  std::vector<File> files;
-  std::vector<Step> steps;
+  std::vector<File> files = {};
+  std::vector<Step> steps = {};
   // What shows afterwards.
   const char* doors;
   std::optional<std::vector<std::string>> verse;
@@ -90,9 +98,33 @@ struct Row {
   std::vector<std::pair<std::string, std::optional<std::string>>> filesAfter = {};
   bool hintsOn = true;
   bool closed = false;
+  // Where the keyboard focus lies afterwards (a door, kVerse, kPicture); 0 leaves it unchecked.
+  int focus = 0;
+  // What a screen reader finds on an element afterwards.
+  struct Spoken {
+    int element;
+    const char* name;
+    const char* description;  // nullptr leaves it unchecked
+  };
+  std::vector<Spoken> spoken = {};
+  // The door whose hint shows afterwards, 0 for none; nothing leaves it unchecked.
+  std::optional<int> hint = std::nullopt;
 };
 
 const char* const kAllYellow = "YYYYYYYYYYYYYYYYYYYYYYYY";
+
+const std::vector<std::string> kDay5Shown{" ",
+                                          "Es treibt der Wind im Winterwalde",
+                                          "die Flockenherde wie ein Hirt,",
+                                          "und manche Tanne ahnt, wie balde",
+                                          "sie fromm und lichterheilig wird;",
+                                          "und lauscht hinaus. Den weißen Wegen",
+                                          "streckt sie die Zweige hin – bereit",
+                                          "und wehrt dem Wind und wächst entgegen",
+                                          "der einen Nacht der Herrlichkeit."};
+const char* const kWaitingHint = "Klicken um diese Tür zu öffnen";
+const char* const kOpenedHint = "Klicken um zu schauen, was sich hinter dieser Tür befindet";
+const char* const kMissedHint = "Diese Tür kann leider nicht mehr geöffnet werden...";
 
 std::vector<Row> rows() {
   return {
@@ -263,6 +295,133 @@ std::vector<Row> rows() {
            "und wehrt dem Wind und wächst entgegen", "der einen Nacht der Herrlichkeit."},
        kFixtureSize},
 
+      // The keyboard, and what a screen reader finds.
+      {.name = "the focus starts on today's door, and the doors say where they stand",
+       .date = {5, 12},
+       .files = {{"texte/tag3.txt", "x"}},
+       .doors = "rrLrYYYYYYYYYYYYYYYYYYYY",
+       .verse = kNoVerse,
+       .picture = kNoPicture,
+       .focus = 5,
+       .spoken = {{5, "Tür 5, heute", kWaitingHint},
+                  {3, "Tür 3, geöffnet", kOpenedHint},
+                  {4, "Tür 4, verpasst", kMissedHint},
+                  {6, "Tür 6, kommt noch", kWaitingHint}}},
+      {.name = "the focus starts on door 1 where today's door cannot be opened",
+       .date = {25, 12},
+       .doors = "rrrrrrrrrrrrrrrrrrrrrrrr",
+       .verse = kNoVerse,
+       .picture = kNoPicture,
+       .focus = 1},
+      {.name = "Tab and Shift+Tab follow the door numbers and go round",
+       .date = {24, 12},
+       .steps = {press(Key::Tab), press(Key::Tab), press(Key::BackTab), press(Key::BackTab),
+                 press(Key::BackTab)},
+       .doors = "rrrrrrrrrrrrrrrrrrrrrrrY",
+       .verse = kNoVerse,
+       .picture = kNoPicture,
+       .focus = 23},
+      {.name = "Tab to today's door and Enter: written, painted lime, shown, the verse focused",
+       .date = {5, 12},
+       .steps = {press(Key::Tab), press(Key::BackTab), press(Key::Enter)},
+       .doors = "rrrr?YYYYYYYYYYYYYYYYYYY",
+       .verse = kDay5Shown,
+       .picture = kNoPicture,
+       .filesAfter = {{"texte/tag5.txt", kDay5Verse}},
+       .focus = kVerseElement,
+       .spoken = {{5, "Tür 5, heute, geöffnet", kWaitingHint}}},
+      {.name = "Space opens today's door, Escape closes the verse and the focus returns",
+       .date = {5, 12},
+       .steps = {press(Key::Space), press(Key::Escape)},
+       .doors = "rrrr?YYYYYYYYYYYYYYYYYYY",
+       .verse = kNoVerse,
+       .picture = kNoPicture,
+       .filesAfter = {{"texte/tag5.txt", kDay5Verse}},
+       .focus = 5},
+      {.name = "Enter and Space on a shown panel close it as a click does",
+       .date = {5, 12},
+       .files = {{"bilder/tag3.jpg", kBaseline}},
+       .steps = {press(Key::Enter), press(Key::Enter), press(Key::Up), press(Key::Up),
+                 press(Key::Up), press(Key::Space), press(Key::Space)},
+       .doors = "rrLr?YYYYYYYYYYYYYYYYYYY",
+       .verse = kNoVerse,
+       .picture = kNoPicture,
+       .focus = 3},
+      {.name = "a picture shown from the keyboard takes the focus; its name says it is a picture",
+       .date = {3, 12},
+       .files = {{"res/3.dat", kBaselineBody}},
+       .steps = {press(Key::Enter)},
+       .doors = "rr?YYYYYYYYYYYYYYYYYYYYY",
+       .verse = kNoVerse,
+       .picture = kFixtureSize,
+       .filesAfter = {{"bilder/tag3.jpg", kBaseline}},
+       .focus = kPictureElement,
+       .spoken = {{kPictureElement, "Bild", nullptr}}},
+      {.name = "the arrows follow the photograph",
+       .date = {5, 12},
+       .steps = {press(Key::Left), press(Key::Left), press(Key::Up), press(Key::Up)},
+       .doors = "rrrrYYYYYYYYYYYYYYYYYYYY",
+       .verse = kNoVerse,
+       .picture = kNoPicture,
+       .focus = 18},
+      {.name =
+           "Tab passes over the doors beneath the verse, and Escape with nothing open is nothing",
+       .date = {19, 12},
+       .steps = {press(Key::Enter), press(Key::BackTab), press(Key::Escape), press(Key::Escape)},
+       .doors = "rrrrrrrrrrrrrrrrrr?YYYYY",
+       .verse = kNoVerse,
+       .picture = kNoPicture,
+       .focus = 23},
+      {.name = "keys on a missed door and on tomorrow's open nothing and say why",
+       .date = {15, 12},
+       .steps = {press(Key::Home), press(Key::Enter), press(Key::End), press(Key::Space),
+                 press(Key::Home)},
+       .doors = "rrrrrrrrrrrrrrYYYYYYYYYY",
+       .verse = kNoVerse,
+       .picture = kNoPicture,
+       .filesAfter = {{"texte/tag1.txt", std::nullopt}, {"bilder/tag24.jpg", std::nullopt}},
+       .focus = 1,
+       .spoken = {{1, "Tür 1, verpasst", kMissedHint}}},
+      {.name = "tomorrow's door says why it stays shut while it keeps the focus",
+       .date = {15, 12},
+       .steps = {press(Key::Tab), press(Key::Enter)},
+       .doors = "rrrrrrrrrrrrrrYYYYYYYYYY",
+       .verse = kNoVerse,
+       .picture = kNoPicture,
+       .focus = 16,
+       .spoken = {{16, "Tür 16, kommt noch", "Tür 16 lässt sich erst am 16. Dezember öffnen."}}},
+      {.name = "a missed door says why it stays shut",
+       .date = {15, 12},
+       .steps = {press(Key::BackTab), press(Key::Enter)},
+       .doors = "rrrrrrrrrrrrrrYYYYYYYYYY",
+       .verse = kNoVerse,
+       .picture = kNoPicture,
+       .focus = 14,
+       .spoken = {{14, "Tür 14, verpasst", "Tür 14 wurde verpasst und bleibt für immer zu."}}},
+      {.name = "a key ends a hint",
+       .date = {15, 12},
+       .steps = {restOn(17), press(Key::Tab)},
+       .doors = "rrrrrrrrrrrrrrYYYYYYYYYY",
+       .verse = kNoVerse,
+       .picture = kNoPicture,
+       .focus = 16,
+       .hint = 0},
+      {.name = "a hint shows where the pointer rests",
+       .date = {15, 12},
+       .steps = {restOn(17)},
+       .doors = "rrrrrrrrrrrrrrYYYYYYYYYY",
+       .verse = kNoVerse,
+       .picture = kNoPicture,
+       .hint = 17},
+      {.name = "a double-click moves the focus to its door, and a closed panel returns it there",
+       .date = {5, 12},
+       .files = {{"texte/tag2.txt", "Vers\r\n"}},
+       .steps = {doubleClick(2), act(UserAction::ClickVersePanel)},
+       .doors = "rLrrYYYYYYYYYYYYYYYYYYYY",
+       .verse = kNoVerse,
+       .picture = kNoPicture,
+       .focus = 2},
+
       // The menu.
       {"Hints anzeigen switches every door's hint and the check mark off",
        {10, 12},
@@ -332,7 +491,7 @@ void runRow(BehaviourDriver& driver, const Row& row) {
     SCOPED_TRACE(::testing::Message() << "step " << index + 1);
     const Step& step = row.steps[index];
     const std::optional<ShownDialog> seen =
-        driver.act(step.action, step.door, step.dialog.has_value());
+        driver.act(step.action, step.door, step.key, step.dialog.has_value());
     std::optional<ShownDialog> expected = step.dialog;
     if (expected && expected->kind == ShownDialog::Kind::ErrorReport &&
         driver.reportsErrorsInADialog()) {
@@ -369,6 +528,19 @@ void runRow(BehaviourDriver& driver, const Row& row) {
   EXPECT_EQ(driver.labelsVisible(), visible);
   EXPECT_EQ(driver.hintSwitches(), std::vector<bool>(kDoorCount, row.hintsOn));
   EXPECT_EQ(driver.hintsChecked(), row.hintsOn);
+  if (row.focus != 0) {
+    EXPECT_EQ(driver.focusedElement(), row.focus);
+  }
+  for (const Row::Spoken& spoken : row.spoken) {
+    SCOPED_TRACE(::testing::Message() << "element " << spoken.element);
+    EXPECT_EQ(driver.accessibleName(spoken.element), spoken.name);
+    if (spoken.description != nullptr) {
+      EXPECT_EQ(driver.accessibleDescription(spoken.element), spoken.description);
+    }
+  }
+  if (row.hint) {
+    EXPECT_EQ(driver.hintShown(), *row.hint);
+  }
   driver.stop();
 
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "texte"));

@@ -1,5 +1,5 @@
-// The behaviour table on the calendar controller with a view that only records: every decision,
-// with no window at all.
+// The behaviour table on the calendar surface with a host that only records: every decision of
+// the calendar, presses, keys and clock included, with no window at all.
 
 #include <gtest/gtest.h>
 
@@ -8,106 +8,165 @@
 #include <optional>
 
 #include "behaviour_driver.h"
-#include "calendar_controller.h"
-#include "recording_view.h"
+#include "calendar_surface.h"
+#include "door_hint_texts.h"
 
 namespace fp::test {
 namespace {
 
+constexpr Millis kDoubleClickTime{500};
+
+class RecordingHost : public SurfaceHost {
+ public:
+  void repaint(Rect) override {}
+  void showHint(const std::optional<ShownHint>&) override {}
+  void tickAfter(std::optional<Millis> delay) override { tickDelay = delay; }
+  void setHintsChecked(bool checked) override { hintsChecked = checked; }
+  void showInformation(const std::string& caption, const std::string& text) override {
+    information = ShownDialog{ShownDialog::Kind::Information, caption, text};
+  }
+  void closeWindow() override { closed = true; }
+  void openMenu() override {}
+  void accessibleChanged(int, AccessibleChange) override {}
+
+  std::optional<Millis> tickDelay;
+  bool hintsChecked = true;
+  std::optional<ShownDialog> information;
+  bool closed = false;
+};
+
+Point centreOf(Rect rect) {
+  return {rect.left + rect.width / 2, rect.top + rect.height / 2};
+}
+
 class RecordingDriver : public BehaviourDriver {
  public:
   void start(CapturedDate date) override {
-    m_view = std::make_unique<RecordingView>();
-    m_controller = std::make_unique<CalendarController>(*m_view, [date] { return date; });
-    m_controller->FormCreate();
+    m_host = std::make_unique<RecordingHost>();
+    m_surface = std::make_unique<CalendarSurface>(
+        *m_host, [date] { return date; }, [this] { return m_now; }, kDoubleClickTime);
+    m_surface->controller().FormCreate();
   }
 
-  std::optional<ShownDialog> act(UserAction action, int door, bool) override {
-    const std::size_t informationsBefore = m_view->informations.size();
+  std::optional<ShownDialog> act(UserAction action, int door, Key key, bool) override {
+    m_host->information.reset();
+    const WindowLayout& layout = m_surface->layout();
     try {
       switch (action) {
-        case UserAction::DoubleClickDoor:
-          // A disabled or hidden label takes no double-click.
-          if (m_view->doors.at(door).enabled && m_view->doors.at(door).visible) {
-            m_controller->stDoorDblClick(door);
-          }
+        case UserAction::DoubleClickDoor: {
+          const Point at = centreOf(layout.labels[static_cast<std::size_t>(door - 1)]);
+          click(at);
+          m_now += Millis(100);
+          click(at);
           break;
+        }
         case UserAction::ClickVersePanel:
-          if (m_view->verseVisible) {
-            m_controller->edMessClick();
-          }
+          click(centreOf(layout.versePanel));
           break;
         case UserAction::ClickPicturePanel:
-          if (m_view->pictureVisible) {
-            m_controller->imPictureClick();
-          }
+          click({centreOf(layout.picturePanel).x, layout.picturePanel.top + 5});
           break;
         case UserAction::SwitchHints:
-          m_controller->mSettingsHintsClick();
+          m_surface->controller().mSettingsHintsClick();
           break;
         case UserAction::ShowHelp:
-          m_controller->mHelpHelpClick();
+          m_surface->controller().mHelpHelpClick();
           break;
         case UserAction::ShowAbout:
-          m_controller->mHelpAboutClick();
+          m_surface->controller().mHelpAboutClick();
           break;
         case UserAction::Leave:
-          m_controller->mFileExitClick();
+          m_surface->controller().mFileExitClick();
           break;
+        case UserAction::PressKey:
+          m_surface->keyPressed(key);
+          break;
+        case UserAction::RestOnDoor: {
+          const Point at = centreOf(layout.labels[static_cast<std::size_t>(door - 1)]);
+          m_surface->pointerMoved(at, at);
+          while (m_host->tickDelay && !m_surface->hint()) {
+            m_now += *m_host->tickDelay;
+            m_surface->tick();
+          }
+          break;
+        }
       }
     } catch (const std::exception& error) {
       return ShownDialog{ShownDialog::Kind::ErrorReport, "", error.what()};
     }
-    if (m_view->informations.size() > informationsBefore) {
-      const Information& shown = m_view->informations.back();
-      return ShownDialog{ShownDialog::Kind::Information, shown.caption, shown.text};
-    }
-    return std::nullopt;
+    // A second click would otherwise pair with the last one.
+    m_now += Millis(1000);
+    return m_host->information;
   }
 
   void stop() override {
-    m_controller.reset();
-    m_view.reset();
+    m_surface.reset();
+    m_host.reset();
   }
 
-  std::string doorStates() override { return m_view->doorStates(); }
+  std::string doorStates() override {
+    const SurfaceState& state = m_surface->state();
+    std::string states;
+    for (int door = 1; door <= kDoorCount; ++door) {
+      const std::uint32_t fill = state.circleColours[static_cast<std::size_t>(door)];
+      const SurfaceState::Label& label = state.labels[static_cast<std::size_t>(door)];
+      char letter = fill == kLime ? 'L' : fill == kYellow ? 'Y' : fill == kRed ? 'R' : '!';
+      if (letter != '!' && label.hint != hintOfColour(letter)) {
+        letter = '?';
+      }
+      states += label.enabled ? letter : static_cast<char>(letter - 'A' + 'a');
+    }
+    return states;
+  }
   std::vector<bool> labelsVisible() override {
     std::vector<bool> visible;
     for (int door = 1; door <= kDoorCount; ++door) {
-      visible.push_back(m_view->doors.at(door).visible);
+      visible.push_back(m_surface->state().labels[static_cast<std::size_t>(door)].visible);
     }
     return visible;
   }
   std::vector<bool> hintSwitches() override {
     std::vector<bool> switches;
     for (int door = 1; door <= kDoorCount; ++door) {
-      switches.push_back(m_view->doors.at(door).showsHint);
+      switches.push_back(m_surface->state().labels[static_cast<std::size_t>(door)].showsHint);
     }
     return switches;
   }
-  bool hintsChecked() override { return m_view->hintsChecked; }
-  bool backgroundShown() override { return m_view->backgroundVisible; }
+  bool hintsChecked() override { return m_host->hintsChecked; }
+  bool backgroundShown() override { return m_surface->state().backgroundVisible; }
   std::optional<std::vector<std::string>> verse() override {
-    if (!m_view->verseVisible) {
+    if (!m_surface->state().verseVisible) {
       return std::nullopt;
     }
-    return m_view->verseLines;
+    return m_surface->verseLines();
   }
   std::optional<std::pair<int, int>> pictureSize() override {
-    if (!m_view->pictureVisible) {
+    if (!m_surface->state().pictureVisible) {
       return std::nullopt;
     }
-    return m_view->pictureSize;
+    return std::pair{m_surface->picture().width, m_surface->picture().height};
   }
-  bool closed() override { return m_view->closed; }
+  bool closed() override { return m_host->closed; }
+  int hintShown() override { return m_surface->hint() ? m_surface->hint()->door : 0; }
+  int focusedElement() override { return m_surface->focusedElement(); }
+  std::string accessibleName(int element) override { return m_surface->accessible(element).name; }
+  std::string accessibleDescription(int element) override {
+    return m_surface->accessible(element).description;
+  }
   bool reportsErrorsInADialog() const override { return false; }
 
  private:
-  std::unique_ptr<RecordingView> m_view;
-  std::unique_ptr<CalendarController> m_controller;
+  void click(Point at) {
+    m_surface->buttonPressed(MouseButton::Left, at);
+    m_surface->buttonReleased(MouseButton::Left, at);
+  }
+
+  std::unique_ptr<RecordingHost> m_host;
+  std::unique_ptr<CalendarSurface> m_surface;
+  Millis m_now{100000};
 };
 
-TEST(BehaviourTable, RecordingView) {
+TEST(BehaviourTable, RecordingSurface) {
   RecordingDriver driver;
   runBehaviourTable(driver);
 }

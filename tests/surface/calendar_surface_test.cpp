@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,8 +27,9 @@ class RecordingHost : public SurfaceHost {
     informationCaptions.push_back(caption);
   }
   void closeWindow() override { closed = true; }
-  void accessibleChanged(ElementKind element, int door) override {
-    announced.push_back({element, door});
+  void openMenu() override { ++menusOpened; }
+  void accessibleChanged(int element, AccessibleChange change) override {
+    announced.push_back({element, change});
   }
 
   std::vector<Rect> repainted;
@@ -36,7 +38,8 @@ class RecordingHost : public SurfaceHost {
   bool hintsChecked = true;
   std::vector<std::string> informationCaptions;
   bool closed = false;
-  std::vector<std::pair<ElementKind, int>> announced;
+  int menusOpened = 0;
+  std::vector<std::pair<int, AccessibleChange>> announced;
 };
 
 Point centreOf(Rect rect) {
@@ -194,7 +197,7 @@ TEST_F(CalendarSurfaceTest, HintsFollowThePointerOnTheClockAndOnlyOverVisibleLab
   EXPECT_EQ(m_host.hint->text, "Diese Tür kann leider nicht mehr geöffnet werden...");
   EXPECT_EQ(m_host.hint->position, hintPosition(screen3));
   EXPECT_EQ(m_host.tickDelay, Millis(13100));
-  surface.keyTyped();
+  surface.keyPressed(Key::Other);
   EXPECT_FALSE(m_host.hint);
 
   // Label 20 under the verse panel shows no hint: the pointer is on the panel.
@@ -218,58 +221,165 @@ TEST_F(CalendarSurfaceTest, ScreenReadersAreToldOfEveryChangeTheyCanSee) {
   std::filesystem::copy_file(std::string(FP_TEST_FIXTURES_DIR) + "/pictures/baseline.jpg",
                              m_dir / "bilder/tag3.jpg");
   CalendarSurface& surface = start({12, 12});
-  EXPECT_EQ(m_host.announced.size(), 24U) << "every label's state at start-up";
-  using Changes = std::vector<std::pair<ElementKind, int>>;
+  using Change = AccessibleChange;
+  using Changes = std::vector<std::pair<int, Change>>;
   m_host.announced.clear();
-  surface.openDoor(12);  // its verse shows; the label stays as it was
-  EXPECT_EQ(m_host.announced, (Changes{{ElementKind::VersePanel, 0}}));
+  surface.keyPressed(Key::Enter);  // today's door 12, which has the focus
+  EXPECT_EQ(m_host.announced,
+            (Changes{{12, Change::Name},  // opened now
+                     {kVerseElement, Change::Shown},
+                     {6, Change::State},  // the labels the verse covers stop showing
+                     {18, Change::State},
+                     {20, Change::State},
+                     {21, Change::State},
+                     {24, Change::State},
+                     {kVerseElement, Change::Text},
+                     {kVerseElement, Change::Focus}}));
+  surface.accessibleAction(kVerseElement);
+  EXPECT_EQ(surface.focusedElement(), 12) << "back on the door that opened it";
   m_host.announced.clear();
-  surface.openDoor(3);
-  EXPECT_EQ(m_host.announced, (Changes{{ElementKind::PicturePanel, 0},
-                                       {ElementKind::Label, 2},
-                                       {ElementKind::Label, 6},
-                                       {ElementKind::Label, 18},
-                                       {ElementKind::Label, 20},
-                                       {ElementKind::Label, 21},
-                                       {ElementKind::Label, 24}}));
+  surface.accessibleAction(3);
+  EXPECT_EQ(m_host.announced, (Changes{{3, Change::Focus},
+                                       {kPictureElement, Change::Shown},
+                                       {kPictureElement, Change::Name},
+                                       {kPictureElement, Change::Focus},
+                                       {2, Change::State},
+                                       {6, Change::State},
+                                       {18, Change::State},
+                                       {20, Change::State},
+                                       {21, Change::State},
+                                       {24, Change::State}}));
   m_host.announced.clear();
-  surface.closePanel(ElementKind::VersePanel);
-  EXPECT_EQ(m_host.announced, (Changes{{ElementKind::VersePanel, 0}}));
+  surface.keyPressed(Key::Escape);  // the picture, the only panel left
+  EXPECT_EQ(m_host.announced.front(), (std::pair{kPictureElement, Change::Hidden}));
+  EXPECT_NE(
+      std::find(m_host.announced.begin(), m_host.announced.end(), std::pair{3, Change::Focus}),
+      m_host.announced.end())
+      << "back on the door that showed it";
+  m_host.announced.clear();
+  surface.accessibleAction(13);  // tomorrow's door says why it stays shut
+  EXPECT_EQ(m_host.announced, (Changes{{13, Change::Focus}, {13, Change::Description}}));
+  m_host.announced.clear();
+  surface.keyPressed(Key::Tab);  // and stops saying so when the focus leaves
+  EXPECT_EQ(m_host.announced, (Changes{{13, Change::Description}, {14, Change::Focus}}));
 }
 
-TEST_F(CalendarSurfaceTest, ScreenReadersSeeEachDoorAndOpenItAsADoubleClickWould) {
+TEST_F(CalendarSurfaceTest, ScreenReadersSeeTheAreaTheDoorsAndThePanels) {
   place("bilder/tag3.jpg");
   CalendarSurface& surface = start({12, 12});
+  const WindowLayout layout = designedLayout();
   struct Case {
-    int door;
+    int element;
+    AccessibleRole role;
+    const char* name;
     const char* description;
     bool enabled;
+    bool showing;
+    bool focused;
+    Rect bounds;
   };
   const Case cases[] = {
-      {3, "Klicken um zu schauen, was sich hinter dieser Tür befindet", true},
-      {4, "Diese Tür kann leider nicht mehr geöffnet werden...", false},
-      {13, "Klicken um diese Tür zu öffnen", true},
+      {kAreaElement,
+       AccessibleRole::Area,
+       "Flockenpforte",
+       "",
+       true,
+       true,
+       false,
+       {0, 0, layout.clientSize.width, layout.clientSize.height}},
+      {3, AccessibleRole::Door, "Tür 3, geöffnet",
+       "Klicken um zu schauen, was sich hinter dieser Tür befindet", true, true, false,
+       layout.labels[2]},
+      {4, AccessibleRole::Door, "Tür 4, verpasst",
+       "Diese Tür kann leider nicht mehr geöffnet werden...", false, true, false, layout.labels[3]},
+      {12, AccessibleRole::Door, "Tür 12, heute", "Klicken um diese Tür zu öffnen", true, true,
+       true, layout.labels[11]},
+      {13, AccessibleRole::Door, "Tür 13, kommt noch", "Klicken um diese Tür zu öffnen", true, true,
+       false, layout.labels[12]},
+      {kVerseElement, AccessibleRole::Verse, "Vers", "", true, false, false, layout.versePanel},
+      {kPictureElement, AccessibleRole::Picture, "Bild", "", true, false, false,
+       layout.picturePanel},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.door);
-    const AccessibleDoor door = surface.accessibleDoor(c.door);
-    EXPECT_EQ(door.name, std::to_string(c.door));
-    EXPECT_EQ(door.description, c.description);
-    EXPECT_EQ(door.enabled, c.enabled);
-    EXPECT_TRUE(door.visible);
-    EXPECT_EQ(door.bounds, designedLayout().labels[static_cast<std::size_t>(c.door - 1)]);
+    SCOPED_TRACE(c.element);
+    const AccessibleElement element = surface.accessible(c.element);
+    EXPECT_EQ(element.role, c.role);
+    EXPECT_EQ(element.name, c.name);
+    EXPECT_EQ(element.description, c.description);
+    EXPECT_EQ(element.enabled, c.enabled);
+    EXPECT_EQ(element.showing, c.showing);
+    // Every door that shows takes the focus, a missed one too, so that its state can be heard.
+    EXPECT_EQ(element.focusable, c.showing && c.element != kAreaElement);
+    EXPECT_EQ(element.focused, c.focused);
+    EXPECT_EQ(element.bounds, c.bounds);
   }
-  surface.openDoor(13);  // tomorrow's door: nothing happens
-  EXPECT_FALSE(exists("texte/tag13.txt"));
-  surface.setLabelVisible(12, false);  // as under a picture: no double-click reaches it
-  surface.openDoor(12);
+
+  // The verse as text, without the blank rows that centre it.
+  surface.showVerse({" ", " ", "Erste Zeile", "Zweite Zeile"});
+  EXPECT_EQ(surface.accessible(kVerseElement).text, "Erste Zeile\nZweite Zeile");
+  EXPECT_TRUE(surface.accessible(kVerseElement).focused);
+  EXPECT_FALSE(surface.accessible(20).showing) << "beneath the verse";
+  EXPECT_TRUE(surface.accessible(19).showing);
+  EXPECT_EQ(surface.accessibleElementAt(label(20)), kVerseElement);
+  EXPECT_EQ(surface.accessibleElementAt(label(19)), 19);
+  EXPECT_EQ(surface.accessibleElementAt({1, 1}), kAreaElement);
+
+  // A label hidden under a picture takes no action, as it takes no double-click.
+  surface.accessibleAction(kVerseElement);
+  surface.setLabelVisible(12, false);
+  EXPECT_FALSE(surface.accessible(12).focusable);
+  surface.accessibleAction(12);
   EXPECT_FALSE(exists("texte/tag12.txt"));
-  EXPECT_FALSE(surface.accessibleDoor(12).visible);
+  EXPECT_EQ(surface.accessible(12).description, "Tür 12 lässt sich erst am 12. Dezember öffnen.");
   surface.setLabelVisible(12, true);
-  surface.openDoor(12);
+  surface.accessibleAction(12);
   EXPECT_TRUE(exists("texte/tag12.txt"));
   EXPECT_TRUE(surface.state().verseVisible);
-  EXPECT_EQ(surface.state().circleColours[12], kLime);
+  EXPECT_EQ(surface.accessible(12).name, "Tür 12, heute, geöffnet");
+}
+
+TEST_F(CalendarSurfaceTest, TheFocusMarkShowsOnlyOnceTheKeyboardIsUsed) {
+  CalendarSurface& surface = start({12, 12});
+  const auto marks = [&surface] {
+    std::vector<Rect> found;
+    for (const SceneElement& element : surface.scene()) {
+      if (element.kind == ElementKind::FocusMark) {
+        found.push_back(element.bounds);
+      }
+    }
+    return found;
+  };
+  // A mouse user's window: presses, a double-click, a panel, hints, and still no mark.
+  doubleClick(label(12));
+  press(centreOf(designedLayout().versePanel));
+  surface.pointerMoved(label(13), label(13));
+  EXPECT_EQ(marks(), std::vector<Rect>{});
+
+  m_host.repainted.clear();
+  surface.keyPressed(Key::Tab);
+  const Rect label13 = designedLayout().labels[12];
+  const Rect around13{label13.left + 2, label13.top + 2, label13.width - 4, label13.height - 4};
+  EXPECT_EQ(marks(), std::vector<Rect>{around13});
+  EXPECT_EQ(m_host.repainted, std::vector<Rect>{around13});
+  // The mark takes no input: a press on it is a press on the label.
+  EXPECT_EQ(surface.accessibleElementAt(label(13)), 13);
+
+  // It stays for the run, and follows the focus into a panel.
+  surface.keyPressed(Key::BackTab);
+  surface.keyPressed(Key::Enter);
+  const Rect panel = designedLayout().versePanel;
+  EXPECT_EQ(
+      marks(),
+      (std::vector<Rect>{{panel.left + 4, panel.top + 4, panel.width - 8, panel.height - 8}}));
+}
+
+TEST_F(CalendarSurfaceTest, F10OpensTheMenuAndOtherKeysAreHandedOn) {
+  CalendarSurface& surface = start({12, 12});
+  EXPECT_TRUE(surface.keyPressed(Key::Menu));
+  EXPECT_EQ(m_host.menusOpened, 1);
+  EXPECT_FALSE(surface.keyPressed(Key::Other));
+  EXPECT_FALSE(surface.keyPressed(Key::Escape)) << "no panel to close";
+  EXPECT_TRUE(surface.keyPressed(Key::Tab));
 }
 
 }  // namespace

@@ -1,0 +1,74 @@
+#include "accessible_model.h"
+
+#include <array>
+#include <utility>
+
+namespace fp {
+
+namespace {
+
+// The digests of the shipped pictures (header and body as a door writes them) and what each
+// shows. tests/surface/accessible_model_test.cpp assembles every picture door and checks them.
+constexpr std::array<std::pair<std::uint64_t, std::string_view>, 7> kShippedPictures{{
+    {0x11A76D6AE137F326u,
+     "Eine brennende Kerze auf einem Holztisch zwischen Tannenzweigen und Christbaumkugeln"},
+    {0x368B35F85E0BEF0Bu, "Barbarazweige mit den ersten Blüten in einer Glasvase am Fenster"},
+    {0x9260652337FE9F73u,
+     "Ein Teller mit Weihnachtsplätzchen: Zimtsterne, Spitzbuben und Vanillekipferl"},
+    {0x7CF35574D443CBEAu,
+     "Eine verschneite Dorfgasse bei Nacht mit hellen Fenstern und Straßenlaternen"},
+    {0xCF3FB043509632C1u, "Strohsterne mit rotem Faden neben Tannenzweigen und einer roten Kugel"},
+    {0x8C17C3873D027112u, "Eine Laterne mit brennender Kerze im Schnee in der Abenddämmerung"},
+    {0xE104A0AAC500D38Fu,
+     "Ein geschmückter Weihnachtsbaum mit Lichterkette und goldenem Stern, darunter Geschenke"},
+}};
+
+}  // namespace
+
+DoorStanding doorStanding(int door, std::uint32_t circleColour, bool labelEnabled,
+                          CapturedDate date) {
+  const bool today = mayProduce(door, date);
+  if (circleColour == kLime) {
+    return today ? DoorStanding::OpenedToday : DoorStanding::Opened;
+  }
+  if (!labelEnabled) {
+    return DoorStanding::Missed;
+  }
+  return today ? DoorStanding::Today : DoorStanding::ToCome;
+}
+
+std::string doorAccessibleName(int door, DoorStanding standing) {
+  std::string name = "Tür " + std::to_string(door) + ", ";
+  switch (standing) {
+    case DoorStanding::Today:
+      return name + "heute";
+    case DoorStanding::OpenedToday:
+      return name + "heute, geöffnet";
+    case DoorStanding::Opened:
+      return name + "geöffnet";
+    case DoorStanding::Missed:
+      return name + "verpasst";
+    case DoorStanding::ToCome:
+      return name + "kommt noch";
+  }
+  return name;
+}
+
+std::string refusalText(int door, DoorStanding standing) {
+  const std::string number = std::to_string(door);
+  if (standing == DoorStanding::Missed) {
+    return "Tür " + number + " wurde verpasst und bleibt für immer zu.";
+  }
+  return "Tür " + number + " lässt sich erst am " + number + ". Dezember öffnen.";
+}
+
+std::string_view pictureAccessibleName(std::uint64_t sourceDigest) {
+  for (const auto& [digest, description] : kShippedPictures) {
+    if (digest == sourceDigest) {
+      return description;
+    }
+  }
+  return kPicturePanelAccessibleName;
+}
+
+}  // namespace fp

@@ -1,0 +1,80 @@
+#pragma once
+
+// The calendar's client area as screen readers meet it, the same in both windows: one element
+// for the area, its 24 doors and its two panels, each with the name, description, text, states
+// and action a window hands on to its platform's accessibility interface. The window translates;
+// it decides none of this.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "door_rules.h"
+#include "window_layout.h"
+
+namespace fp {
+
+// Elements are numbered as Windows numbers the children of an object: 0 is the area itself,
+// 1..24 the doors, then the verse panel and the picture panel.
+inline constexpr int kAreaElement = 0;
+inline constexpr int kVerseElement = kDoorCount + 1;
+inline constexpr int kPictureElement = kDoorCount + 2;
+inline constexpr int kAccessibleChildCount = kPictureElement;
+
+inline bool isDoorElement(int element) {
+  return element >= 1 && element <= kDoorCount;
+}
+
+enum class AccessibleRole { Area, Door, Verse, Picture };
+
+struct AccessibleElement {
+  AccessibleRole role = AccessibleRole::Area;
+  std::string name;
+  std::string description;
+  // The verse panel's lines, joined by '\n'; empty elsewhere.
+  std::string text;
+  // The default action's name ("Öffnen", "Schließen"); empty where there is none.
+  std::string_view actionName;
+  bool enabled = true;
+  // On the screen and not beneath a panel: a door under the shown verse panel is not.
+  bool showing = true;
+  bool focusable = false;
+  bool focused = false;
+  Rect bounds;  // client coordinates
+};
+
+// What changed about an element, for the window to tell screen readers.
+enum class AccessibleChange {
+  Focus,        // the element took the keyboard focus
+  State,        // enabled or showing
+  Name,         // a door's state words, the picture shown
+  Description,  // a door's hint, or why it did not open
+  Text,         // the verse panel's lines
+  Shown,        // a panel appeared
+  Hidden,       // a panel went
+};
+
+// The area's name: the window's caption.
+inline constexpr std::string_view kVersePanelAccessibleName = "Vers";
+// The picture panel's name when its picture is not one the calendar ships.
+inline constexpr std::string_view kPicturePanelAccessibleName = "Bild";
+inline constexpr std::string_view kOpenDoorActionName = "Öffnen";
+inline constexpr std::string_view kClosePanelActionName = "Schließen";
+
+// Where a door stands, as its circle and label show it and the captured date tells.
+enum class DoorStanding { Today, Opened, OpenedToday, Missed, ToCome };
+
+DoorStanding doorStanding(int door, std::uint32_t circleColour, bool labelEnabled,
+                          CapturedDate date);
+
+// "Tür 5, heute": the door's number and where it stands, in short words.
+std::string doorAccessibleName(int door, DoorStanding standing);
+
+// Why a door that was asked to open stayed shut, for a screen reader to say.
+std::string refusalText(int door, DoorStanding standing);
+
+// What a picture shows, for the pictures the calendar ships (recognised by their file's digest);
+// kPicturePanelAccessibleName for any other.
+std::string_view pictureAccessibleName(std::uint64_t sourceDigest);
+
+}  // namespace fp

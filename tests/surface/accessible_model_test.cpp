@@ -1,0 +1,91 @@
+// What screen readers are told of the doors and the pictures.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "accessible_model.h"
+#include "picture_assembly.h"
+#include "picture_decoder.h"
+#include "temp_dir.h"
+
+namespace fp::test {
+namespace {
+
+TEST(AccessibleModel, DoorsSayWhereTheyStandAndWhyTheyStayShut) {
+  struct Case {
+    int door;
+    std::uint32_t colour;
+    bool enabled;
+    CapturedDate date;
+    const char* name;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {5, kYellow, true, {5, 12}, "Tür 5, heute", nullptr},
+      {5, kLime, true, {5, 12}, "Tür 5, heute, geöffnet", nullptr},
+      {3, kLime, true, {5, 12}, "Tür 3, geöffnet", nullptr},
+      {4, kRed, false, {5, 12}, "Tür 4, verpasst", "Tür 4 wurde verpasst und bleibt für immer zu."},
+      {6,
+       kYellow,
+       true,
+       {5, 12},
+       "Tür 6, kommt noch",
+       "Tür 6 lässt sich erst am 6. Dezember öffnen."},
+      // Outside December nothing is today's, and nothing is missed.
+      {5,
+       kYellow,
+       true,
+       {5, 11},
+       "Tür 5, kommt noch",
+       "Tür 5 lässt sich erst am 5. Dezember öffnen."},
+      {24, kLime, true, {5, 1}, "Tür 24, geöffnet", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DoorStanding standing = doorStanding(c.door, c.colour, c.enabled, c.date);
+    EXPECT_EQ(doorAccessibleName(c.door, standing), c.name);
+    if (c.refusal != nullptr) {
+      EXPECT_EQ(refusalText(c.door, standing), c.refusal);
+    }
+  }
+}
+
+// Every picture door writes its picture as it ships and the panel is named for what it shows;
+// any other file keeps the plain name.
+TEST(AccessibleModel, ShippedPicturesAreNamedForWhatTheyShow) {
+  struct Case {
+    int door;
+    const char* name;
+  };
+  const Case cases[] = {
+      {3, "Eine brennende Kerze auf einem Holztisch zwischen Tannenzweigen und Christbaumkugeln"},
+      {4, "Barbarazweige mit den ersten Blüten in einer Glasvase am Fenster"},
+      {10, "Ein Teller mit Weihnachtsplätzchen: Zimtsterne, Spitzbuben und Vanillekipferl"},
+      {11, "Eine verschneite Dorfgasse bei Nacht mit hellen Fenstern und Straßenlaternen"},
+      {17, "Strohsterne mit rotem Faden neben Tannenzweigen und einer roten Kugel"},
+      {18, "Eine Laterne mit brennender Kerze im Schnee in der Abenddämmerung"},
+      {24,
+       "Ein geschmückter Weihnachtsbaum mit Lichterkette und goldenem Stern, darunter "
+       "Geschenke"},
+  };
+  TempDir dir;
+  std::filesystem::create_directory(dir.path() / "res");
+  std::filesystem::create_directory(dir.path() / "bilder");
+  ScopedWorkingDirectory here(dir.path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.door);
+    const std::string number = std::to_string(c.door);
+    std::filesystem::copy_file(std::string(FP_SOURCE_DIR) + "/res/" + number + ".dat",
+                               dir.path() / "res" / (number + ".dat"));
+    const std::string file = (dir.path() / "bilder" / ("tag" + number + ".jpg")).string();
+    CreateDayPicture(file, c.door);
+    EXPECT_EQ(pictureAccessibleName(loadPicture(file).sourceDigest), c.name);
+  }
+  const std::string replaced = std::string(FP_TEST_FIXTURES_DIR) + "/pictures/baseline.jpg";
+  EXPECT_EQ(pictureAccessibleName(loadPicture(replaced).sourceDigest), "Bild");
+}
+
+}  // namespace
+}  // namespace fp::test
