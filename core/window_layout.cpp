@@ -109,23 +109,4 @@ int scaleFontHeight(int height, int dpi) {
   return height < 0 ? -magnitude : magnitude;
 }
 
-Point hintPosition(Point pointer) {
-  constexpr int kGrid = 16;
-  constexpr int kDrop = 25;
-  return {floorDiv(pointer.x, kGrid) * kGrid, floorDiv(pointer.y, kGrid) * kGrid + kDrop};
-}
-
-int hintDurationMs(std::string_view hint) {
-  return 2500 + 200 * static_cast<int>(hint.size());
-}
-
-int longestDoorHintDurationMs() {
-  int longest = 0;
-  for (Presentation presentation :
-       {Presentation::Opened, Presentation::Waiting, Presentation::Missed}) {
-    longest = std::max(longest, hintDurationMs(lookOf(presentation).hint));
-  }
-  return longest;
-}
-
 }  // namespace fp

@@ -60,15 +60,4 @@ int scaleLength(int length, int dpi);
 // height * dpi / 120 rounded half away from zero.
 int scaleFontHeight(int height, int dpi);
 
-// Where a door hint appears for a pointer at `pointer`: rounded down to multiples of 16, then 25
-// pixels lower.
-Point hintPosition(Point pointer);
-// How long a hint stays: 2.5 s plus 0.2 s for every byte of its UTF-8 text.
-int hintDurationMs(std::string_view hint);
-// How long the pointer rests on a label before its hint appears.
-inline constexpr int kHintDelayMs = 500;
-// How long the longest door hint stays: while any hint may still be up, moving to another label
-// shows that label's hint at once.
-int longestDoorHintDurationMs();
-
 }  // namespace fp

@@ -120,21 +120,5 @@ TEST(WindowLayoutTest, FontHeightsRoundHalfAwayFromZero) {
   }
 }
 
-TEST(WindowLayoutTest, HintsAppearOnTheSixteenGridBelowThePointer) {
-  EXPECT_EQ(hintPosition({0, 0}), (Point{0, 25}));
-  EXPECT_EQ(hintPosition({15, 31}), (Point{0, 41}));
-  EXPECT_EQ(hintPosition({650, 600}), (Point{640, 617}));
-  EXPECT_EQ(hintPosition({-1, -17}), (Point{-16, -7}));  // a screen left of or above the main one
-}
-
-TEST(WindowLayoutTest, HintsStayLongerForLongerTexts) {
-  // The three door hints, counted in UTF-8 bytes (ü takes two).
-  EXPECT_EQ(hintDurationMs("Klicken um zu schauen, was sich hinter dieser Tür befindet"), 14300);
-  EXPECT_EQ(hintDurationMs("Klicken um diese Tür zu öffnen"), 8900);
-  EXPECT_EQ(hintDurationMs("Diese Tür kann leider nicht mehr geöffnet werden..."), 13100);
-  EXPECT_EQ(hintDurationMs(""), 2500);
-  EXPECT_EQ(longestDoorHintDurationMs(), 14300);
-}
-
 }  // namespace
 }  // namespace fp

@@ -4,6 +4,20 @@
 
 namespace fp {
 
+Point hintPosition(Point pointer) {
+  constexpr int kGrid = 16;
+  constexpr int kDrop = 25;
+  // Rounded down also left of and above the main screen, where coordinates are negative.
+  const auto down = [](int value) {
+    return (value >= 0 ? value : value - (kGrid - 1)) / kGrid * kGrid;
+  };
+  return {down(pointer.x), down(pointer.y) + kDrop};
+}
+
+int hintDurationMs(std::string_view hint) {
+  return 2500 + 200 * static_cast<int>(hint.size());
+}
+
 void HintRules::pointerAt(int door, Point screen, Millis now) {
   // Windows report the last position again when something appears or vanishes under a resting
   // pointer; that is no movement and must not wake a hint that a click just put away.
@@ -14,13 +28,23 @@ void HintRules::pointerAt(int door, Point screen, Millis now) {
   if (!moved) {
     return;
   }
+  bool atOnce = false;
   if (m_shown) {
     if (door == m_shown->door) {
       return;  // moving on the same label keeps its hint up
     }
     hide();
+    // Straight from a label whose hint is up, the next label's hint comes at once; the few
+    // pixels of photograph between two labels are crossed within the grace.
+    atOnce = true;
+    m_graceEnds = now + Millis(kHintGraceMs);
+  } else {
+    atOnce = door != previousDoor && m_graceEnds && now <= *m_graceEnds;
   }
-  if (door != 0 && door != previousDoor && now < m_awakeUntil && !m_hintText(door).empty()) {
+  if (door != 0) {
+    m_graceEnds.reset();
+  }
+  if (door != 0 && atOnce && !m_hintText(door).empty()) {
     show(door, now);
     return;
   }
@@ -32,6 +56,7 @@ void HintRules::pointerAt(int door, Point screen, Millis now) {
 }
 
 void HintRules::pointerLeft() {
+  m_graceEnds.reset();
   m_pointer.reset();
   m_pointerDoor = 0;
   m_restEnds.reset();
@@ -39,7 +64,7 @@ void HintRules::pointerLeft() {
 }
 
 void HintRules::pressed() {
-  m_awakeUntil = Millis(0);
+  m_graceEnds.reset();
   m_restEnds.reset();
   hide();
 }
@@ -73,7 +98,6 @@ std::optional<Millis> HintRules::nextDeadline() const {
 void HintRules::show(int door, Millis now) {
   std::string text = m_hintText(door);
   m_shownUntil = now + Millis(hintDurationMs(text));
-  m_awakeUntil = now + Millis(longestDoorHintDurationMs());
   m_shown = ShownHint{door, std::move(text), hintPosition(*m_pointer)};
 }
 

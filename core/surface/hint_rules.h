@@ -5,20 +5,35 @@
 //
 // A hint appears when the pointer has rested on a label (enabled or not) for kHintDelayMs, at
 // hintPosition() of the pointer, and stays for hintDurationMs() of its text, or until the pointer
-// leaves the label, a button is pressed or a key typed. Moving onto another label while a hint
-// may still be up (for as long as the longest hint stays, counted from when the last one
-// appeared) shows that label's hint at once; a button or a key ends that.
+// leaves the label, a button is pressed or a key typed. Moving from a label whose hint is up onto
+// another label shows that label's hint at once, also across the few pixels of photograph
+// between them (kHintGraceMs); a rest on the photograph, leaving the window, a button or a key
+// ends that.
 
 #include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "window_layout.h"
 
 namespace fp {
 
 using Millis = std::chrono::milliseconds;
+
+// How long the pointer rests on a label before its hint appears.
+inline constexpr int kHintDelayMs = 500;
+
+// Where a door hint appears for a pointer at `pointer`: rounded down to multiples of 16, then 25
+// pixels lower.
+Point hintPosition(Point pointer);
+// How long a hint stays: 2.5 s plus 0.2 s for every byte of its UTF-8 text.
+int hintDurationMs(std::string_view hint);
+
+// How long after leaving a label whose hint was up the next label still shows its hint at once:
+// the time Windows gives a tooltip to reappear (a fifth of the initial delay).
+inline constexpr int kHintGraceMs = 100;
 
 struct ShownHint {
   int door = 0;
@@ -58,7 +73,8 @@ class HintRules {
   std::optional<Millis> m_restEnds;
   std::optional<ShownHint> m_shown;
   Millis m_shownUntil{0};
-  Millis m_awakeUntil{0};
+  // Until when a label reached from the one whose hint just went shows its hint at once.
+  std::optional<Millis> m_graceEnds;
 };
 
 // Where a hint of `size` whose wanted corner is `wanted` lies wholly inside `workArea`: moved left

@@ -89,17 +89,31 @@ TEST_F(HintRulesTest, Scenarios) {
        {{0, Event::Move, 12, kOn12},
         {500, Event::Tick, 0, {}, 12},
         {800, Event::Move, 3, kOn3, 3}}},
-      {"across the photograph, soon after, the next one still comes at once",
+      {"across a few pixels of photograph, the next one still comes at once",
        {{0, Event::Move, 12, kOn12},
         {500, Event::Tick, 0, {}, 12},
         {3000, Event::Move, 0, {5, 600}, 0},
+        {3040, Event::Move, 0, {6, 600}, 0},
         {3100, Event::Move, 3, kOn3, 3}}},
-      {"long after the last hint, the next label waits its rest",
+      {"a rest on the photograph ends the at-once: the next label waits its rest",
        {{0, Event::Move, 12, kOn12},
         {500, Event::Tick, 0, {}, 12},
         {600, Event::Move, 0, {5, 600}, 0},
-        {15000, Event::Move, 3, kOn3, 0},
-        {15500, Event::Tick, 0, {}, 3}}},
+        {900, Event::Move, 3, kOn3, 0},
+        {1399, Event::Tick, 0, {}, 0},
+        {1400, Event::Tick, 0, {}, 3}}},
+      {"after a hint ran out, the next label waits its rest",
+       {{0, Event::Move, 12, kOn12},
+        {500, Event::Tick, 0, {}, 12},
+        {9400, Event::Tick, 0, {}, 0},
+        {9450, Event::Move, 3, kOn3, 0},
+        {9950, Event::Tick, 0, {}, 3}}},
+      {"coming back into the window, a label waits its rest",
+       {{0, Event::Move, 12, kOn12},
+        {500, Event::Tick, 0, {}, 12},
+        {600, Event::Leave, 0, {}, 0},
+        {650, Event::Move, 3, kOn3, 0},
+        {1150, Event::Tick, 0, {}, 3}}},
       {"a press puts it away, keeps it away while the pointer rests, and ends the at-once",
        {{0, Event::Move, 12, kOn12},
         {500, Event::Tick, 0, {}, 12},
@@ -108,6 +122,12 @@ TEST_F(HintRulesTest, Scenarios) {
         {1200, Event::Tick, 0, {}, 0},
         {1300, Event::Move, 3, kOn3, 0},
         {1800, Event::Tick, 0, {}, 3}}},
+      {"a press on the label ends the at-once for the next label too",
+       {{0, Event::Move, 12, kOn12},
+        {500, Event::Tick, 0, {}, 12},
+        {600, Event::Press, 0, {}, 0},
+        {620, Event::Move, 3, kOn3, 0},
+        {1120, Event::Tick, 0, {}, 3}}},
       {"leaving the window hides it",
        {{0, Event::Move, 12, kOn12}, {500, Event::Tick, 0, {}, 12}, {700, Event::Leave, 0, {}, 0}}},
       {"leaving during the rest cancels it",
@@ -123,6 +143,21 @@ TEST_F(HintRulesTest, Scenarios) {
     m_switchedOff.clear();
     run(scenario);
   }
+}
+
+TEST(HintRules, HintsAppearOnTheSixteenGridBelowThePointer) {
+  EXPECT_EQ(hintPosition({0, 0}), (Point{0, 25}));
+  EXPECT_EQ(hintPosition({15, 31}), (Point{0, 41}));
+  EXPECT_EQ(hintPosition({650, 600}), (Point{640, 617}));
+  EXPECT_EQ(hintPosition({-1, -17}), (Point{-16, -7}));  // a screen left of or above the main one
+}
+
+TEST(HintRules, HintsStayLongerForLongerTexts) {
+  // The three door hints, counted in UTF-8 bytes (ü takes two).
+  EXPECT_EQ(hintDurationMs("Klicken um zu schauen, was sich hinter dieser Tür befindet"), 14300);
+  EXPECT_EQ(hintDurationMs("Klicken um diese Tür zu öffnen"), 8900);
+  EXPECT_EQ(hintDurationMs("Diese Tür kann leider nicht mehr geöffnet werden..."), 13100);
+  EXPECT_EQ(hintDurationMs(""), 2500);
 }
 
 TEST(HintRules, ShowsOnTheSixteenPixelGridTwentyFivePixelsLowerWithItsText) {
