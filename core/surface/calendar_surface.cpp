@@ -194,6 +194,27 @@ void CalendarSurface::publishHint() {
   }
 }
 
+void CalendarSurface::menuChosen(MenuCommand command) {
+  switch (command) {
+    case MenuCommand::FileExit:
+      m_controller.mFileExitClick();
+      break;
+    case MenuCommand::SettingsHints:
+      m_controller.mSettingsHintsClick();
+      break;
+    case MenuCommand::HelpHelp:
+      m_controller.mHelpHelpClick();
+      break;
+    case MenuCommand::HelpAbout:
+      m_controller.mHelpAboutClick();
+      break;
+  }
+}
+
+bool CalendarSurface::menuChecked(MenuCommand command) const {
+  return command == MenuCommand::SettingsHints && m_controller.hintsChecked();
+}
+
 bool CalendarSurface::doorReachable(int door) const {
   const SurfaceState::Label& shown = label(door);
   if (!shown.visible) {

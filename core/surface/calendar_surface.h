@@ -25,6 +25,7 @@
 #include "calendar_view.h"
 #include "hint_rules.h"
 #include "keyboard_focus.h"
+#include "menu_model.h"
 #include "picture_decoder.h"
 #include "surface_scene.h"
 #include "window_layout.h"
@@ -92,6 +93,10 @@ class CalendarSurface : public CalendarView {
   bool keyPressed(Key key);
   // The time asked for through SurfaceHost::tickAfter has come.
   void tick();
+
+  // An item of kCalendarMenu was chosen; and whether a checkable one shows its check mark.
+  void menuChosen(MenuCommand command);
+  bool menuChecked(MenuCommand command) const;
 
   // The keyboard focus: a door (1..24), kVerseElement or kPictureElement. Before any key it lies
   // on today's door where that can be opened, else on door 1.

@@ -127,6 +127,24 @@ std::vector<std::string> wrapVerseLines(const std::vector<std::string>& lines, i
   return std::move(wrapper).rows();
 }
 
+int verseRowPitch(int dpi) {
+  return scaleLength(kDesignedVerseRowPitch, dpi);
+}
+
+std::vector<VerseRow> verseRows(const std::vector<std::string>& lines, const WindowLayout& layout,
+                                int dpi, const TextMeasure& measure) {
+  const Rect area = verseTextArea(layout, dpi);
+  const int pitch = std::max(1, verseRowPitch(dpi));
+  const auto fitting = static_cast<std::size_t>((area.height + pitch - 1) / pitch);
+  std::vector<VerseRow> rows;
+  int top = area.top;
+  for (std::string& text : wrapVerseLines(lines, area.width, measure, fitting)) {
+    rows.push_back({std::move(text), {area.left, top, area.width, pitch}});
+    top += pitch;
+  }
+  return rows;
+}
+
 Rect verseTextArea(const WindowLayout& layout, int dpi) {
   const int inset = scaleLength(kTextInset, dpi);
   const Rect& panel = layout.versePanel;

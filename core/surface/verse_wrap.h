@@ -27,6 +27,24 @@ using TextMeasure = std::function<int(std::string_view)>;
 std::vector<std::string> wrapVerseLines(const std::vector<std::string>& lines, int width,
                                         const TextMeasure& measure, std::size_t maxRows = SIZE_MAX);
 
+// The distance from one verse row to the next at the designed resolution: twelve rows fill the
+// panel, so the longest verse shows whole, with no padding.
+inline constexpr int kDesignedVerseRowPitch = 19;
+int verseRowPitch(int dpi);
+
+// A row of the verse panel as the window paints it: its text centred across `place`.
+struct VerseRow {
+  std::string text;
+  Rect place;
+  bool operator==(const VerseRow&) const = default;
+};
+
+// The verse panel's rows: the lines wrapped to its text area and stacked one pitch apart from the
+// area's top, as many as start inside it (the last may be cut at the foot). Both windows paint
+// exactly these, clipped to verseTextArea().
+std::vector<VerseRow> verseRows(const std::vector<std::string>& lines, const WindowLayout& layout,
+                                int dpi, const TextMeasure& measure);
+
 // The room for text inside the verse panel: its sunken edge and a margin kept clear.
 Rect verseTextArea(const WindowLayout& layout, int dpi);
 

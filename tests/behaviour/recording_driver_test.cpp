@@ -67,16 +67,16 @@ class RecordingDriver : public BehaviourDriver {
           click({centreOf(layout.picturePanel).x, layout.picturePanel.top + 5});
           break;
         case UserAction::SwitchHints:
-          m_surface->controller().mSettingsHintsClick();
+          m_surface->menuChosen(MenuCommand::SettingsHints);
           break;
         case UserAction::ShowHelp:
-          m_surface->controller().mHelpHelpClick();
+          m_surface->menuChosen(MenuCommand::HelpHelp);
           break;
         case UserAction::ShowAbout:
-          m_surface->controller().mHelpAboutClick();
+          m_surface->menuChosen(MenuCommand::HelpAbout);
           break;
         case UserAction::Leave:
-          m_surface->controller().mFileExitClick();
+          m_surface->menuChosen(MenuCommand::FileExit);
           break;
         case UserAction::PressKey:
           m_surface->keyPressed(key);
@@ -132,7 +132,11 @@ class RecordingDriver : public BehaviourDriver {
     }
     return switches;
   }
-  bool hintsChecked() override { return m_host->hintsChecked; }
+  bool hintsChecked() override {
+    // The mark the window was asked to show, and the one a newly built menu would show.
+    EXPECT_EQ(m_surface->menuChecked(MenuCommand::SettingsHints), m_host->hintsChecked);
+    return m_host->hintsChecked;
+  }
   bool backgroundShown() override { return m_surface->state().backgroundVisible; }
   std::optional<std::vector<std::string>> verse() override {
     if (!m_surface->state().verseVisible) {

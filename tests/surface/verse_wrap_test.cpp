@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "day_verses.h"
+#include "verse_file.h"
 #include "verse_wrap.h"
 
 namespace fp::test {
@@ -83,6 +85,50 @@ TEST(VerseWrap, AHugeLineCostsOnlyTheRowsThatShow) {
 TEST(VerseWrap, TextAreaScalesWithTheScreen) {
   EXPECT_EQ(verseTextArea(designedLayout(), 120), (Rect{276, 216, 450, 238}));
   EXPECT_EQ(verseTextArea(scaledLayout(96), 96), (Rect{221, 173, 360, 190}));
+}
+
+// The panel shows about eleven rows; the longest verse, day 6 with twelve lines and no padding,
+// shows whole at every resolution, each row one pitch below the last.
+TEST(VerseRows, TheLongestVerseShowsWholeAtEveryResolution) {
+  std::vector<std::string> longest;
+  for (const std::vector<std::string>& verse : DayVerses()) {
+    if (verse.size() > longest.size()) {
+      longest = verse;
+    }
+  }
+  ASSERT_EQ(longest.size(), 12U);
+  std::string file;
+  for (const std::string& line : longest) {
+    file += line + "\r\n";
+  }
+  const std::vector<std::string> shown = displayLinesOf(file);
+  ASSERT_EQ(shown, longest) << "twelve lines take no padding";
+  // Short stand-ins keep every line on one row, so that the count is the pitch's alone.
+  const auto narrow = [](std::string_view) { return 10; };
+  for (int dpi : {96, 120, 144, 192}) {
+    SCOPED_TRACE(dpi);
+    const WindowLayout layout = scaledLayout(dpi);
+    const Rect area = verseTextArea(layout, dpi);
+    const std::vector<VerseRow> rows = verseRows(shown, layout, dpi, narrow);
+    ASSERT_EQ(rows.size(), 12U) << "every line, each on a row of its own";
+    EXPECT_EQ(rows[11].text, longest[11]);
+    EXPECT_LE(rows[11].place.top + rows[11].place.height, area.top + area.height);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+      EXPECT_EQ(rows[row].place.top, area.top + static_cast<int>(row) * verseRowPitch(dpi));
+      EXPECT_EQ(rows[row].place.left, area.left);
+      EXPECT_EQ(rows[row].place.width, area.width);
+    }
+  }
+}
+
+TEST(VerseRows, StopAtThePanelsFoot) {
+  const WindowLayout layout = designedLayout();
+  const std::vector<std::string> many(100, "Zeile");
+  const std::vector<VerseRow> rows = verseRows(many, layout, kDesignedDpi, tenPixelsACharacter);
+  const Rect area = verseTextArea(layout, kDesignedDpi);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_LT(rows.back().place.top, area.top + area.height);
+  EXPECT_GE(rows.back().place.top + rows.back().place.height, area.top + area.height);
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+#pragma once
+
+// The calendar's menu bar as data: its menus, their items, which command each item gives and
+// which one carries a check mark. Each window builds its native menu from this table and hands
+// the chosen command back to CalendarSurface::menuChosen().
+
+#include <array>
+#include <span>
+#include <string_view>
+
+namespace fp {
+
+enum class MenuCommand { FileExit, SettingsHints, HelpHelp, HelpAbout };
+
+struct MenuItem {
+  std::string_view caption;
+  MenuCommand command;
+  bool checkable = false;  // "Hints anzeigen", checked at every start
+};
+
+struct Menu {
+  std::string_view caption;
+  std::span<const MenuItem> items;
+};
+
+inline constexpr std::array kFileMenuItems{MenuItem{"Verlassen", MenuCommand::FileExit}};
+inline constexpr std::array kSettingsMenuItems{
+    MenuItem{"Hints anzeigen", MenuCommand::SettingsHints, true}};
+inline constexpr std::array kHelpMenuItems{MenuItem{"Hilfe", MenuCommand::HelpHelp},
+                                           MenuItem{"Über", MenuCommand::HelpAbout}};
+
+inline constexpr std::array kCalendarMenu{Menu{"Datei", kFileMenuItems},
+                                          Menu{"Einstellungen", kSettingsMenuItems},
+                                          Menu{"Hilfe", kHelpMenuItems}};
+
+}  // namespace fp
