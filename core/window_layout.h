@@ -7,28 +7,9 @@
 #include <string_view>
 
 #include "door_rules.h"
+#include "geometry.h"
 
 namespace fp {
-
-struct Rect {
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-  bool operator==(const Rect&) const = default;
-};
-
-struct Size {
-  int width = 0;
-  int height = 0;
-  bool operator==(const Size&) const = default;
-};
-
-struct Point {
-  int x = 0;
-  int y = 0;
-  bool operator==(const Point&) const = default;
-};
 
 // The resolution the layout was drawn at.
 inline constexpr int kDesignedDpi = 120;
