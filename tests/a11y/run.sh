@@ -24,14 +24,16 @@ run() {
   echo "== $title"
   output=$(mktemp)
   "$@" 2>&1 | tee "$output" || status=1
-  grep -E '^[0-9]+ passed, [0-9]+ failed$' "$output" >>"$summary" || echo "0 passed, 1 failed" >>"$summary"
+  grep -E '^[0-9]+ passed, [0-9]+ failed$' "$output" >>"$summary" ||
+    echo "0 passed, 1 failed" >>"$summary"
   rm -f "$output"
 }
 
 run "AT-SPI, 5 December" env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
   bash "$here/session.sh" --date 2026-12-05 "$program" -- "$python" "$here/atspi_test.py"
 run "AT-SPI, 25 December: no door to open" env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
-  bash "$here/session.sh" --date 2026-12-25 "$program" -- "$python" "$here/atspi_test.py" --start-only
+  bash "$here/session.sh" --date 2026-12-25 "$program" -- \
+  "$python" "$here/atspi_test.py" --start-only
 # Without the variable: the screen reader itself makes the calendar talk to it.
 run "Orca, 5 December" \
   bash "$here/session.sh" --orca --date 2026-12-05 "$program" -- "$python" "$here/orca_test.py"

@@ -95,8 +95,9 @@ end_process() {
 # launcher, the registry, a settings daemon) detach from it, and are found here.
 bus_clients() {
   local bus=$1 name
-  for name in $(timeout 3 dbus-send --bus="$bus" --print-reply=literal --dest=org.freedesktop.DBus \
-    /org/freedesktop/DBus org.freedesktop.DBus.ListNames 2>/dev/null | tr -s ' ' '\n' | grep '^:'); do
+  for name in $(timeout 3 dbus-send --bus="$bus" --print-reply=literal \
+    --dest=org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.ListNames 2>/dev/null |
+    tr -s ' ' '\n' | grep '^:'); do
     timeout 3 dbus-send --bus="$bus" --print-reply=literal --dest=org.freedesktop.DBus \
       /org/freedesktop/DBus org.freedesktop.DBus.GetConnectionUnixProcessID "string:$name" \
       2>/dev/null | awk '{print $2}'
@@ -160,7 +161,8 @@ export DISPLAY=":$(cat "$scratch/display")"
 note "X server on $DISPLAY"
 
 # The session bus.
-dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$scratch/bus" >"$logs/dbus.log" 2>&1 &
+dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$scratch/bus" \
+  >"$logs/dbus.log" 2>&1 &
 session_bus_pid=$!
 started "$session_bus_pid"
 wait_for "$start_timeout" grep -q . "$scratch/bus" || fail "the session bus did not start"
@@ -169,8 +171,9 @@ export DBUS_SESSION_BUS_ADDRESS
 note "session bus"
 
 # The accessibility bus, before any program that may talk to it: Qt decides once, at its start.
-timeout "$start_timeout" dbus-send --session --print-reply --reply-timeout=$((start_timeout * 1000)) \
-  --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >"$logs/a11y-bus.log" 2>&1 ||
+timeout "$start_timeout" dbus-send --session --print-reply \
+  --reply-timeout=$((start_timeout * 1000)) --dest=org.a11y.Bus /org/a11y/bus \
+  org.a11y.Bus.GetAddress >"$logs/a11y-bus.log" 2>&1 ||
   fail "the accessibility bus did not start"
 note "accessibility bus"
 
@@ -206,8 +209,11 @@ if $orca; then
   started $!
   orca_launcher=$!
   if [ "$(id -u)" -eq 0 ]; then
-    wait_for "$start_timeout" eval 'FP_A11Y_ORCA_PID=$(children_of "$orca_launcher"); [ -n "$FP_A11Y_ORCA_PID" ]' ||
-      fail "the screen reader did not start"
+    orca_started() {
+      FP_A11Y_ORCA_PID=$(children_of "$orca_launcher")
+      [ -n "$FP_A11Y_ORCA_PID" ]
+    }
+    wait_for "$start_timeout" orca_started || fail "the screen reader did not start"
   else
     FP_A11Y_ORCA_PID=$orca_launcher
   fi
@@ -237,8 +243,11 @@ timeout "$start_timeout" xdotool windowactivate --sync "$FP_A11Y_WINDOW" ||
   fail "the calendar's window could not be activated"
 note "calendar window $FP_A11Y_WINDOW"
 
+# In the background, so that a signal to the session ends it at once rather than after the command.
+timeout --kill-after=5 "$command_timeout" "$@" &
+started $!
 set +e
-timeout --kill-after=5 "$command_timeout" "$@"
+wait $!
 status=$?
 set -e
 [ "$status" -eq 124 ] && echo "session: the command took longer than $command_timeout s" >&2
