@@ -66,7 +66,7 @@ def check_start(checks, calendar, first):
 
 
 def check_focus_moves(checks, calendar, first):
-    """Tab walks the doors up to 24 and Shift+Tab back down to `first`."""
+    """Tab walks the doors up to 24, Shift+Tab down to 1, and Tab up to `first` again."""
     press("Tab")
     moved = wait_until(lambda: calendar.focused_door() == first + 1, ANSWER_SECONDS)
     checks.check(f"Tab moves the focus from door {first} to door {first + 1}", moved,
@@ -77,15 +77,17 @@ def check_focus_moves(checks, calendar, first):
                  f"focus on {describe(calendar.focused())}", model=True)
     if not (moved and back):
         return
-    walked = []
-    for key, numbers in (("Tab", range(first + 1, 25)), ("shift+Tab", range(23, first - 1, -1))):
+    walks = (("Tab", range(first + 1, 25)), ("shift+Tab", range(23, 0, -1)),
+             ("Tab", range(2, first + 1)))
+    walked, expected = [], []
+    for key, numbers in walks:
         for number in numbers:
             press(key)
             wait_until(lambda: calendar.focused_door() == number, ANSWER_SECONDS)
             walked.append(calendar.focused_door())
-    expected = list(range(first + 1, 25)) + list(range(23, first - 1, -1))
-    checks.check(f"Tab walks the doors up to 24 in number order and Shift+Tab back to {first}",
-                 walked == expected, f"walked {walked}", model=True)
+            expected.append(number)
+    checks.check(f"Tab walks the doors up to 24 in number order, Shift+Tab down to 1, and Tab "
+                 f"back up to {first}", walked == expected, f"walked {walked}", model=True)
 
 
 def check_verse_opens_and_closes(checks, calendar, day):
@@ -93,7 +95,8 @@ def check_verse_opens_and_closes(checks, calendar, day):
     closes it and gives the focus back to the door."""
     verse = calendar.part("Vers")
     verse_file = workdir_file(f"texte/tag{day}.txt")
-    for open_key, close_key in (("Return", "Escape"), ("space", "Return"), ("Return", "space")):
+    cases = (("Return", "Escape"), ("space", "Return"), ("Return", "space"))
+    for case, (open_key, close_key) in enumerate(cases):
         if calendar.focused_door() != day:
             checks.check(f"{open_key} opens door {day} and {close_key} closes its verse", False,
                          f"not tried: the focus is on {describe(calendar.focused())}",
@@ -104,13 +107,14 @@ def check_verse_opens_and_closes(checks, calendar, day):
         checks.check(f"{open_key} on door {day} shows the verse", shown, model=True)
         if not shown:
             continue
-        checks.check(f"{open_key} on door {day} wrote texte/tag{day}.txt",
-                     os.path.isfile(verse_file), model=True)
         focused = wait_until(lambda: calendar.focused() == verse, ANSWER_SECONDS)
-        checks.check("the verse has the focus", focused,
+        checks.check(f"after {open_key} the verse has the focus", focused,
                      f"focus on {describe(calendar.focused())}", model=True)
-        check_verse_text(checks, verse, verse_file)
-        check_covered_doors(checks, calendar, verse)
+        if case == 0:
+            checks.check(f"{open_key} on door {day} wrote texte/tag{day}.txt",
+                         os.path.isfile(verse_file), model=True)
+            check_verse_text(checks, verse, verse_file)
+            check_covered_doors(checks, calendar, verse)
         press(close_key)
         closed = wait_until(lambda: not calendar.showing(verse), ANSWER_SECONDS)
         checks.check(f"{close_key} closes the verse", closed, model=True)

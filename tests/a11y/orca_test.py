@@ -17,6 +17,10 @@ from a11y_support import Checks, names_door, press, read_text_file, today, wait_
 STEPS = (("Tab", "Tab", "tab"), ("Shift+Tab", "shift+Tab", "shift"), ("Enter", "Return", "return"),
          ("Escape", "Escape", "escape"))
 
+# The exit status when the screen reader was gone before the test asked it to end: the run is
+# worth another try.
+ENDED_FROM_OUTSIDE = 75
+
 # One record of the debug log: its time of day, then the text up to the next record.
 RECORD = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - (.*?)(?=^\d\d:\d\d:\d\d\.\d+ - |\Z)",
                     re.MULTILINE | re.DOTALL)
@@ -65,7 +69,12 @@ def wait_for_quiet(spoken_file, at_least=1.0, quiet=0.8, at_most=6.0):
 def end_screen_reader(pid):
     """Asks the screen reader to end, which it does once its main loop next gets an event: a
     key press that the calendar ignores gives it one."""
-    os.kill(pid, signal.SIGTERM)
+    try:
+        os.kill(pid, signal.SIGTERM)
+    except ProcessLookupError:
+        # `orca --replace` run by the same user anywhere on the machine ends every other one.
+        print("the screen reader was ended from outside during the test")
+        sys.exit(ENDED_FROM_OUTSIDE)
     for _ in range(5):
         if wait_until(lambda: not os.path.exists(f"/proc/{pid}"), 2):
             return True

@@ -18,12 +18,20 @@ summary=$(mktemp)
 trap 'rm -f "$summary"' EXIT
 
 status=0
+# run TITLE COMMAND...: once more (twice at most) when the screen reader was ended from outside.
 run() {
-  local title=$1 output
+  local title=$1 output result
   shift
-  echo "== $title"
   output=$(mktemp)
-  "$@" 2>&1 | tee "$output" || status=1
+  for _ in 1 2 3; do
+    echo "== $title"
+    set +e
+    "$@" 2>&1 | tee "$output"
+    result=${PIPESTATUS[0]}
+    set -e
+    [ "$result" -eq 75 ] || break
+  done
+  [ "$result" -eq 0 ] || status=1
   grep -E '^[0-9]+ passed, [0-9]+ failed$' "$output" >>"$summary" ||
     echo "0 passed, 1 failed" >>"$summary"
   rm -f "$output"
