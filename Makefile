@@ -6,7 +6,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WARNINGS_AS_ERRORS ?= OFF
 
 .PHONY: deps configure build run test test-sanitize fuzz bench clean artwork package install \
-  test-package configure-windows test-windows windows windows-setup windows-zip check-format format
+  test-package configure-windows test-windows windows windows-setup windows-zip check-format format \
+  test-a11y
 
 deps:
 	@bash tools/install_deps.sh
@@ -24,6 +25,15 @@ run: build
 
 test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The calendar as screen readers meet it, keys only, on a private X server and session bus: its
+# accessible tree through AT-SPI and what Orca speaks (tests/a11y/). A11Y_FOCUS_MODEL=1 counts the
+# checks of keyboard focus as failures; until then a failing one is listed as waiting.
+A11Y_FOCUS_MODEL ?= 0
+test-a11y: configure
+	@bash tools/install_a11y.sh
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target flockenpforte
+	@FP_A11Y_FOCUS_MODEL=$(A11Y_FOCUS_MODEL) bash tests/a11y/run.sh $(BUILD_DIR)/flockenpforte
 
 # All tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 SANITIZE_DIR := build-sanitize

@@ -1,0 +1,139 @@
+#!/usr/bin/python3
+"""What the screen reader speaks while a user drives the calendar with keys only.
+Run inside `tests/a11y/session.sh --orca` on a date whose door holds a verse (5 December).
+The screen reader's debug log is complete only once it has ended, so the keys are pressed first,
+their times noted, the screen reader ended, and its speech then told apart by those times."""
+
+import os
+import re
+import signal
+import sys
+import time
+
+from a11y_support import Checks, names_door, press, read_text_file, today, wait_until, workdir_file
+
+# The keys in order: what a user calls each, its xdotool name, and the word the screen reader
+# echoes when it hears it.
+STEPS = (("Tab", "Tab", "tab"), ("Shift+Tab", "shift+Tab", "shift"), ("Enter", "Return", "return"),
+         ("Escape", "Escape", "escape"))
+
+# The exit status when the screen reader was gone before the test asked it to end: the run is
+# worth another try.
+ENDED_FROM_OUTSIDE = 75
+
+# One record of the debug log: its time of day, then the text up to the next record.
+RECORD = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - (.*?)(?=^\d\d:\d\d:\d\d\.\d+ - |\Z)",
+                    re.MULTILINE | re.DOTALL)
+# What is spoken, in quotes, followed by the voice it is spoken in.
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(\{[^{}]*\}|\S*)\s*$", re.DOTALL)
+
+
+def seconds_of_day(moment):
+    local = time.localtime(moment)
+    return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec + moment % 1
+
+
+def speech_of(log_text):
+    """(seconds of the day, spoken text, the log's own line) of every SPEECH OUTPUT record."""
+    spoken = []
+    for match in RECORD.finditer(log_text):
+        hours, minutes, seconds, body = match.groups()
+        said = SPOKEN.match(body.strip())
+        if said:
+            at = int(hours) * 3600 + int(minutes) * 60 + float(seconds)
+            spoken.append((at, said.group(1), match.group(0).strip()))
+    return spoken
+
+
+def size_of(path):
+    try:
+        return os.path.getsize(path)
+    except OSError:
+        return -1
+
+
+def wait_for_quiet(spoken_file, at_least=1.0, quiet=0.8, at_most=6.0):
+    """Until the speech server has heard nothing new for `quiet` seconds."""
+    start = time.monotonic()
+    last_size, last_change = size_of(spoken_file), start
+    while time.monotonic() - start < at_most:
+        time.sleep(0.1)
+        size = size_of(spoken_file)
+        now = time.monotonic()
+        if size != last_size:
+            last_size, last_change = size, now
+        elif now - start >= at_least and now - last_change >= quiet:
+            return
+
+
+def end_screen_reader(pid):
+    """Asks the screen reader to end, which it does once its main loop next gets an event: a
+    key press that the calendar ignores gives it one."""
+    try:
+        os.kill(pid, signal.SIGTERM)
+    except ProcessLookupError:
+        # `orca --replace` run by the same user anywhere on the machine ends every other one.
+        print("the screen reader was ended from outside during the test")
+        sys.exit(ENDED_FROM_OUTSIDE)
+    for _ in range(5):
+        if wait_until(lambda: not os.path.exists(f"/proc/{pid}"), 2):
+            return True
+        press("shift")
+    return False
+
+
+def main():
+    checks = Checks()
+    day = today()
+    spoken_file = os.environ["FP_A11Y_SPOKEN"]
+
+    # What it says as the calendar comes up, then after each key.
+    wait_for_quiet(spoken_file, at_least=2.0)
+    pressed = []
+    for name, key, _ in STEPS:
+        pressed.append((name, seconds_of_day(time.time())))
+        press(key)
+        wait_for_quiet(spoken_file)
+    stopped = seconds_of_day(time.time())
+    if not end_screen_reader(int(os.environ["FP_A11Y_ORCA_PID"])):
+        checks.check("the screen reader ends when asked", False)
+        return checks.finish()
+
+    speech = speech_of(read_text_file(os.environ["FP_A11Y_ORCA_LOG"]))
+    bounds = [("start", 0.0)] + pressed + [("end", stopped)]
+    heard = {}
+    for (name, begin), (_, end) in zip(bounds, bounds[1:]):
+        heard[name] = [(text, line) for at, text, line in speech if begin <= at < end]
+        print(f"Orca {'at the start' if name == 'start' else 'after ' + name}:")
+        for _, line in heard[name] or [(None, "  (nothing)")]:
+            print(f"  {line}")
+
+    def said(step):
+        return " | ".join(text for text, _ in heard[step])
+
+    checks.check("at the start Orca speaks the frame 'Flockenpforte'",
+                 "Flockenpforte frame" in said("start"), said("start"))
+    server_heard = read_text_file(spoken_file) if os.path.exists(spoken_file) else ""
+    checks.check("what Orca spoke at the start reached the speech server",
+                 heard["start"] and all(text in server_heard for text, _ in heard["start"]),
+                 server_heard[-200:])
+
+    for step, _, echo in STEPS:
+        checks.check(f"Orca hears {step} (it echoes '{echo}')",
+                     any(echo in text.lower() for text, _ in heard[step]), said(step))
+    for step, door in (("start", day), ("Tab", day + 1), ("Shift+Tab", day), ("Escape", day)):
+        when = "at the start" if step == "start" else f"after {step}"
+        checks.check(f"{when} Orca speaks door {door}",
+                     any(names_door(text, door) for text, _ in heard[step]), said(step),
+                     model=True)
+    verse_file = workdir_file(f"texte/tag{day}.txt")
+    first_line = read_text_file(verse_file).splitlines()[0] if os.path.exists(verse_file) else None
+    checks.check("after Enter Orca speaks 'Vers' and the verse's first line",
+                 first_line is not None and "Vers" in said("Enter")
+                 and " ".join(first_line.split()) in " ".join(said("Enter").split()),
+                 said("Enter"), model=True)
+    return checks.finish()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
