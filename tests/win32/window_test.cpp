@@ -523,13 +523,28 @@ TEST_F(Win32WindowTest, WithoutItsBuiltInPhotographThereIsNoWindowAndExitCode217
         return CapturedDate{16, 12};
       },
       SW_SHOWNORMAL);
-  EXPECT_EQ(exitCode, win32::kNoWindowExitCode);
+  EXPECT_EQ(exitCode, kNoWindowExitCode);
   ASSERT_TRUE(report.seen);
   EXPECT_EQ(report.text, errorReportText(windowCreationFailedMessage(
                              "TfAdvent", "the built-in background photograph is missing")));
   EXPECT_EQ(report.icon, "error");
   EXPECT_EQ(report.owner, nullptr);
   EXPECT_EQ(FindWindowW(L"TfAdvent", nullptr), nullptr);
+
+  // Abort ends the program at once, inside the report, with the same exit code.
+  EXPECT_EXIT(
+      {
+        SeenDialog aborted;
+        answerNextDialog(aborted, Answer::Button, "Abort");
+        win32::runCalendar(
+            GetModuleHandleW(L"kernel32.dll"),
+            [] {
+              return CapturedDate{16, 12};
+            },
+            SW_SHOWNORMAL);
+        std::exit(3);  // not reached
+      },
+      ::testing::ExitedWithCode(kNoWindowExitCode), "");
 }
 
 // ---------------------------------------------------------------------------------------------
