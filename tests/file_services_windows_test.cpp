@@ -20,6 +20,7 @@
 #include "staged_file.h"
 #include "temp_dir.h"
 #include "verse_file.h"
+#include "windows_text.h"
 
 namespace fp {
 namespace {
@@ -127,6 +128,24 @@ TEST(WindowsErrorMapping, TheSystemTextIsKeptWithoutItsLineEnd) {
   EXPECT_NE(text.back(), '\n');
   EXPECT_NE(text.back(), '\r');
   EXPECT_NE(text.back(), '.');
+  // A code the system has no words for is named by its number.
+  EXPECT_EQ(systemErrorText(0x2FFFFFFF), "system error 805306367");
+}
+
+// The one conversion between the program's UTF-8 and the API's UTF-16, for the file services and
+// the window alike: a character beyond the first plane takes two units, and a broken sequence
+// becomes U+FFFD rather than an error.
+TEST(WindowsText, ConvertsBothWaysAndReplacesBrokenSequences) {
+  EXPECT_EQ(widen("Tür 🎄"), L"T\u00fcr \xD83C\xDF84");
+  EXPECT_EQ(narrow(L"T\u00fcr \U0001F384"), "Tür 🎄");
+  EXPECT_EQ(widen(""), L"");
+  EXPECT_EQ(narrow(L""), "");
+  EXPECT_EQ(widen("a\xff"
+                  "b"),
+            L"a\ufffdb");
+  EXPECT_EQ(narrow(std::wstring{L'a', static_cast<wchar_t>(0xD800), L'b'}),
+            "a\xef\xbf\xbd"
+            "b");
 }
 
 TEST(WindowsFileServices, BothSeparatorsReachTheSameFile) {

@@ -569,7 +569,7 @@ ShownHint shownHint(const TfAdvent& calendar) {
     tool.uId = win32::kHintToolId;
     tool.lpszText = buffer;
     SendMessageW(tip, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
-    hint.text = win32::narrow(buffer);
+    hint.text = narrow(buffer);
   }
   if (hint.visible) {
     GetWindowRect(tip, &hint.frame);
@@ -857,7 +857,7 @@ TEST_F(Win32WindowTest, AnErrorOfAScreenReadersActionIsReportedAndTheCalendarGoe
 std::string menuText(HMENU menu, UINT position) {
   wchar_t buffer[64] = {};
   GetMenuStringW(menu, position, buffer, 64, MF_BYPOSITION);
-  return win32::narrow(buffer);
+  return narrow(buffer);
 }
 
 TEST_F(Win32WindowTest, MenuHoldsTheFourCommands) {
