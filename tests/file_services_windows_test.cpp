@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "content_paths.h"
+#include "fault_test_skip.h"
 #include "file_services.h"
 #include "io_failure.h"
 #include "staged_file.h"
@@ -244,11 +245,11 @@ TEST(WindowsFileServices, NamesWithUmlautsSurviveTheConversion) {
 TEST(WindowsFileServices, ADriveRootServesAsTheBaseDirectory) {
   const std::string drive = environment("FP_SCRATCH_DRIVE");
   if (drive.empty()) {
-    GTEST_SKIP() << "no scratch drive: FP_SCRATCH_DRIVE names none";
+    FP_SKIP_FAULT_TEST("no scratch drive: FP_SCRATCH_DRIVE names none");
   }
   const std::string root = drive + "\\";
   if (!folderExists(root)) {
-    GTEST_SKIP() << "the scratch drive " << drive << " is not there";
+    FP_SKIP_FAULT_TEST("the scratch drive " << drive << " is not there");
   }
   test::ScopedWorkingDirectory atRoot(root);
   const std::string base = currentDirectory();
@@ -272,7 +273,7 @@ TEST(WindowsFileServices, ADriveRootServesAsTheBaseDirectory) {
 TEST(WindowsFileServices, AFullDiskIsDiskFullAndLeavesNoFile) {
   const std::string disk = environment("FP_SMALL_DISK");
   if (disk.empty()) {
-    GTEST_SKIP() << "no small disk: FP_SMALL_DISK names none (mounting a tmpfs needs root)";
+    FP_SKIP_FAULT_TEST("no small disk: FP_SMALL_DISK names none (mounting a tmpfs needs root)");
   }
   ASSERT_TRUE(folderExists(disk)) << disk;
   for (const auto& entry : fs::directory_iterator(disk)) {
