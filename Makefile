@@ -7,7 +7,7 @@ WARNINGS_AS_ERRORS ?= OFF
 
 .PHONY: deps configure build run test test-sanitize fuzz bench clean artwork package install \
   test-package configure-windows test-windows windows windows-setup windows-zip check-format format \
-  test-a11y
+  test-a11y test-fuzz-findings
 
 deps:
 	@bash tools/install_deps.sh
@@ -80,6 +80,12 @@ test-windows: configure-windows windows-setup windows-zip
 	@cmake --build $(WIN_BUILD_DIR) -j $(JOBS)
 	@JOBS=$(JOBS) bash tools/windows/run_tests.sh $(WIN_BUILD_DIR)
 	@bash packaging/windows/test_setup.sh $(WIN_BUILD_DIR)
+
+# The inputs the fuzzers found slow, each decoded at a photograph's pace: seconds of decoding and
+# half a gigabyte, so on their own and in the optimised build only (tests/fuzz/findings_test.cpp).
+test-fuzz-findings: build
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target fuzz_findings_test
+	@./$(BUILD_DIR)/tests/fuzz_findings_test
 
 # Each fuzz target for FUZZ_SECONDS without and then with the sanitizers, against a libjpeg-turbo
 # built from Debian's source with the same instrumentation, from tests/fuzz/corpus/ and seeds/.

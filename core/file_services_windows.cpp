@@ -9,48 +9,11 @@
 #include <utility>
 
 #include "file_services.h"
+#include "windows_text.h"
 
 namespace fp {
 
 namespace {
-
-std::wstring toWide(const std::string& utf8) {
-  if (utf8.empty()) {
-    return {};
-  }
-  const int length =
-      ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                        length);
-  return wide;
-}
-
-std::string toUtf8(const std::wstring& wide) {
-  if (wide.empty()) {
-    return {};
-  }
-  const int length = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                           nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(length), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length,
-                        nullptr, nullptr);
-  return utf8;
-}
-
-std::string systemText(DWORD error) {
-  wchar_t* text = nullptr;
-  const DWORD length = ::FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::wstring message(text ? text : L"", length);
-  ::LocalFree(text);
-  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
-                              message.back() == L'.' || message.back() == L' ')) {
-    message.pop_back();
-  }
-  return toUtf8(message);
-}
 
 // Windows file systems hold names of at most 255 characters. Windows calls a longer one an invalid
 // name, but wine looks for it and reports it missing; such a name is invalid on both.
@@ -70,7 +33,7 @@ DWORD errorOfPath(DWORD error, const std::wstring& path) {
 }
 
 HANDLE openOrThrow(const std::string& path, DWORD access, DWORD disposition) {
-  const std::wstring wide = toWide(path);
+  const std::wstring wide = widen(path);
   const HANDLE handle = ::CreateFileW(wide.c_str(), access, FILE_SHARE_READ, nullptr, disposition,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
@@ -81,7 +44,7 @@ HANDLE openOrThrow(const std::string& path, DWORD access, DWORD disposition) {
 
 // Attributes of the entry a path leads to, following links and junctions.
 bool attributesOf(const std::string& path, DWORD& attributes) {
-  const std::wstring wide = toWide(path);
+  const std::wstring wide = widen(path);
   attributes = ::GetFileAttributesW(wide.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     return false;
@@ -160,7 +123,7 @@ IoError ioErrorFromSystem(unsigned long error) {
         code = codeOfUnlistedSystemError(static_cast<int>(error));
       }
   }
-  return IoError(code, systemText(error));
+  return IoError(code, systemErrorText(error));
 }
 
 std::string currentDirectory() {
@@ -176,7 +139,7 @@ std::string currentDirectory() {
     throw ioErrorFromSystem(::GetLastError());
   }
   buffer.resize(result);
-  return toUtf8(buffer);
+  return narrow(buffer);
 }
 
 bool fileExists(const std::string& path) noexcept {
@@ -190,18 +153,18 @@ bool folderExists(const std::string& path) noexcept {
 }
 
 bool createFolder(const std::string& path) noexcept {
-  return ::CreateDirectoryW(toWide(path).c_str(), nullptr) != 0;
+  return ::CreateDirectoryW(widen(path).c_str(), nullptr) != 0;
 }
 
 bool removeFile(const std::string& path) noexcept {
-  return ::DeleteFileW(toWide(path).c_str()) != 0;
+  return ::DeleteFileW(widen(path).c_str()) != 0;
 }
 
 void moveWithoutReplacing(const std::string& from, const std::string& to) {
   // Without MOVEFILE_REPLACE_EXISTING an existing target is ERROR_ALREADY_EXISTS. Write-through
   // returns only once the move is on the disk.
-  const std::wstring target = toWide(to);
-  if (!::MoveFileExW(toWide(from).c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+  const std::wstring target = widen(to);
+  if (!::MoveFileExW(widen(from).c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
     throw ioErrorFromSystem(errorOfPath(::GetLastError(), target));
   }
 }
@@ -266,7 +229,7 @@ void File::write(std::span<const std::uint8_t> bytes) {
     // A file on a disk takes everything or fails, so a short count means the disk is full (wine
     // reports a full disk that way, with no error).
     if (count < wanted) {
-      throw IoError(io_code::kDiskFull, systemText(ERROR_DISK_FULL));
+      throw IoError(io_code::kDiskFull, systemErrorText(ERROR_DISK_FULL));
     }
     bytes = bytes.subspan(count);
   }

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "content_paths.h"
+#include "fault_test_skip.h"
 #include "io_error.h"
 #include "io_failure.h"
 #include "picture_assembly.h"
@@ -100,7 +101,7 @@ TEST_F(FileFaults, AFullDiskLeavesNoFileAndTheDoorCanBeOpenedLater) {
     SCOPED_TRACE(folder);
     TmpfsMount disk(m_dir.path() / folder, "size=16k");
     if (!disk.mounted()) {
-      GTEST_SKIP() << disk.why();
+      FP_SKIP_FAULT_TEST(disk.why());
     }
     fillUp(m_dir.path() / folder);
     const bool verses = std::string(folder) == "texte";
@@ -125,7 +126,7 @@ TEST_F(FileFaults, AnImmutableFolderIsAccessDeniedEvenForRoot) {
   const int error = errno;
   if (!locked) {
     ::close(fd);
-    GTEST_SKIP() << "cannot make a folder immutable here: " << std::strerror(error);
+    FP_SKIP_FAULT_TEST("cannot make a folder immutable here: " << std::strerror(error));
   }
 
   EXPECT_EQ(failureOf([&] { openVerseDoor(); }), "5 Access denied");
@@ -140,7 +141,8 @@ TEST_F(FileFaults, AnImmutableFolderIsAccessDeniedEvenForRoot) {
 TEST_F(FileFaults, AReadOnlyMountIsAWriteProtectedMedium) {
   const fs::path bilder = m_dir.path() / "bilder";
   if (::mount(bilder.c_str(), bilder.c_str(), nullptr, MS_BIND, nullptr) != 0) {
-    GTEST_SKIP() << "cannot bind-mount here: " << std::strerror(errno);
+    const int error = errno;
+    FP_SKIP_FAULT_TEST("cannot bind-mount here: " << std::strerror(error));
   }
   const bool readOnly =
       ::mount(nullptr, bilder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
@@ -150,7 +152,7 @@ TEST_F(FileFaults, AReadOnlyMountIsAWriteProtectedMedium) {
   }
   ::umount2(bilder.c_str(), MNT_DETACH);
   if (!readOnly) {
-    GTEST_SKIP() << "cannot remount read-only here";
+    FP_SKIP_FAULT_TEST("cannot remount read-only here");
   }
   openPictureDoor();
   EXPECT_TRUE(fs::exists(picturePath()));

@@ -5,12 +5,21 @@
 #include <unistd.h>
 #endif
 
+#ifndef _WIN32
+#include <grp.h>
+#include <sys/wait.h>
+#endif
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <set>
+#include <stdexcept>
 #include <string_view>
 
+#include "fault_test_skip.h"
 #include "io_failure.h"
 #include "temp_dir.h"
 
@@ -23,6 +32,36 @@ using test::TempDir;
 std::vector<std::uint8_t> bytesOf(std::string_view text) {
   return {text.begin(), text.end()};
 }
+
+#ifndef _WIN32
+// The unprivileged user of Debian and most other systems.
+constexpr uid_t kNobody = 65534;
+// What a check in a child without root returns when it cannot even reach its file.
+constexpr int kUnreachable = 254;
+
+// Runs `check` in a child process that has given up root for kNobody and returns what the check
+// returned, up to kUnreachable (larger results read kUnreachable - 1); nothing when root cannot be
+// given up here.
+std::optional<int> withoutRoot(const std::function<int()>& check) {
+  constexpr int kStillRoot = 255;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const bool dropped = ::setgroups(0, nullptr) == 0 &&
+                         ::setresgid(kNobody, kNobody, kNobody) == 0 &&
+                         ::setresuid(kNobody, kNobody, kNobody) == 0;
+    const int result = dropped ? check() : kStillRoot;
+    ::_exit(dropped && (result < 0 || result > kUnreachable) ? kUnreachable - 1 : result);
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+    throw std::runtime_error("the child process without root did not end normally");
+  }
+  if (WEXITSTATUS(status) == kStillRoot) {
+    return std::nullopt;
+  }
+  return WEXITSTATUS(status);
+}
+#endif
 
 TEST(IoErrorMessages, EveryCodeHasItsFixedMessage) {
   const std::pair<int, const char*> cases[] = {
@@ -232,7 +271,7 @@ TEST(FileServices, AFullDiskIsDiskFull) {
   GTEST_SKIP() << "Windows has no /dev/full; the Windows file services tests fill a small disk";
 #endif
   if (!std::filesystem::exists("/dev/full")) {
-    GTEST_SKIP() << "this system has no /dev/full";
+    FP_SKIP_FAULT_TEST("this system has no /dev/full");
   }
   File full = File::createOrTruncate("/dev/full");
   EXPECT_EQ(failureCode([&] { full.write(bytesOf("Schnee")); }), 101);
@@ -242,14 +281,28 @@ TEST(FileServices, PermissionsAreAccessDenied) {
 #ifdef _WIN32
   GTEST_SKIP() << "Windows has no permission bits to take away";
 #else
-  if (::geteuid() == 0) {
-    GTEST_SKIP() << "root ignores file permissions";
-  }
-#endif
+  namespace fs = std::filesystem;
   TempDir dir;
-  test::writeBytes(dir / "locked", "x");
-  std::filesystem::permissions(dir / "locked", std::filesystem::perms::none);
-  EXPECT_EQ(failureCode([&] { File::openForReading(dir / "locked"); }), 5);
+  const std::string locked = dir / "locked";
+  test::writeBytes(locked, "x");
+  fs::permissions(locked, fs::perms::none);
+  const auto openLocked = [&] { return failureCode([&] { File::openForReading(locked); }); };
+  if (::geteuid() != 0) {
+    EXPECT_EQ(openLocked(), 5);
+    return;
+  }
+  // Root reads every file whatever its permissions: the file is opened by a child process that
+  // has given root up, as the file's owner.
+  ASSERT_EQ(::chown(locked.c_str(), kNobody, kNobody), 0);
+  fs::permissions(dir.path(), fs::perms::others_exec, fs::perm_options::add);
+  const std::optional<int> code =
+      withoutRoot([&] { return fileExists(locked) ? openLocked() : kUnreachable; });
+  if (!code) {
+    FP_SKIP_FAULT_TEST("cannot give up root here");
+  }
+  ASSERT_NE(*code, kUnreachable) << "the unprivileged child cannot reach " << dir.str();
+  EXPECT_EQ(*code, 5);
+#endif
 }
 
 TEST(FileServices, MovingNeverReplacesAnExistingEntry) {

@@ -15,11 +15,13 @@
 #include <vector>
 
 #include "content_paths.h"
+#include "fault_test_skip.h"
 #include "file_services.h"
 #include "io_failure.h"
 #include "staged_file.h"
 #include "temp_dir.h"
 #include "verse_file.h"
+#include "windows_text.h"
 
 namespace fp {
 namespace {
@@ -127,6 +129,24 @@ TEST(WindowsErrorMapping, TheSystemTextIsKeptWithoutItsLineEnd) {
   EXPECT_NE(text.back(), '\n');
   EXPECT_NE(text.back(), '\r');
   EXPECT_NE(text.back(), '.');
+  // A code the system has no words for is named by its number.
+  EXPECT_EQ(systemErrorText(0x2FFFFFFF), "system error 805306367");
+}
+
+// The one conversion between the program's UTF-8 and the API's UTF-16, for the file services and
+// the window alike: a character beyond the first plane takes two units, and a broken sequence
+// becomes U+FFFD rather than an error.
+TEST(WindowsText, ConvertsBothWaysAndReplacesBrokenSequences) {
+  EXPECT_EQ(widen("Tür 🎄"), L"T\u00fcr \xD83C\xDF84");
+  EXPECT_EQ(narrow(L"T\u00fcr \U0001F384"), "Tür 🎄");
+  EXPECT_EQ(widen(""), L"");
+  EXPECT_EQ(narrow(L""), "");
+  EXPECT_EQ(widen("a\xff"
+                  "b"),
+            L"a\ufffdb");
+  EXPECT_EQ(narrow(std::wstring{L'a', static_cast<wchar_t>(0xD800), L'b'}),
+            "a\xef\xbf\xbd"
+            "b");
 }
 
 TEST(WindowsFileServices, BothSeparatorsReachTheSameFile) {
@@ -225,11 +245,11 @@ TEST(WindowsFileServices, NamesWithUmlautsSurviveTheConversion) {
 TEST(WindowsFileServices, ADriveRootServesAsTheBaseDirectory) {
   const std::string drive = environment("FP_SCRATCH_DRIVE");
   if (drive.empty()) {
-    GTEST_SKIP() << "no scratch drive: FP_SCRATCH_DRIVE names none";
+    FP_SKIP_FAULT_TEST("no scratch drive: FP_SCRATCH_DRIVE names none");
   }
   const std::string root = drive + "\\";
   if (!folderExists(root)) {
-    GTEST_SKIP() << "the scratch drive " << drive << " is not there";
+    FP_SKIP_FAULT_TEST("the scratch drive " << drive << " is not there");
   }
   test::ScopedWorkingDirectory atRoot(root);
   const std::string base = currentDirectory();
@@ -253,7 +273,7 @@ TEST(WindowsFileServices, ADriveRootServesAsTheBaseDirectory) {
 TEST(WindowsFileServices, AFullDiskIsDiskFullAndLeavesNoFile) {
   const std::string disk = environment("FP_SMALL_DISK");
   if (disk.empty()) {
-    GTEST_SKIP() << "no small disk: FP_SMALL_DISK names none (mounting a tmpfs needs root)";
+    FP_SKIP_FAULT_TEST("no small disk: FP_SMALL_DISK names none (mounting a tmpfs needs root)");
   }
   ASSERT_TRUE(folderExists(disk)) << disk;
   for (const auto& entry : fs::directory_iterator(disk)) {

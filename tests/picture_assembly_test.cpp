@@ -7,6 +7,7 @@
 
 #include "day_headers.h"
 #include "door_rules.h"
+#include "fault_test_skip.h"
 #include "io_error.h"
 #include "io_failure.h"
 #include "picture_decoder.h"
@@ -140,7 +141,7 @@ TEST_F(PictureAssembly, ABodyThatEndsEarlyIsReadPastEnd) {
   const fs::path shortFile = "/sys/devices/system/cpu/online";
   std::error_code error;
   if (fs::file_size(shortFile, error) <= test::readBytes(shortFile.string()).size() || error) {
-    GTEST_SKIP() << "no file here that claims more bytes than it holds";
+    FP_SKIP_FAULT_TEST("no file here that claims more bytes than it holds");
   }
   fs::create_symlink(shortFile, bodyPath(day));
   EXPECT_EQ(failureCode([&] { CreateDayPicture(picturePath(day), day); }), io_code::kReadPastEnd);

@@ -374,28 +374,5 @@ TEST(PictureOpenTest, FilesThatCannotBeReadNameFileAndReason) {
 }
 #endif
 
-// Inputs the fuzzers reported as slow: a few hundred bytes that declare tens of megapixels. Below
-// the pixel limit that is a legitimate picture, so each decodes to its declared size from made-up
-// data, in well under a second's CPU without the sanitizers.
-TEST(FuzzFindingTest, TinyFilesDeclaringLargePicturesDecodeToTheirSize) {
-  const struct {
-    const char* file;
-    int width;
-    int height;
-  } findings[] = {
-      {"slow_progressive_16_megapixels.jpg", 65296, 252},
-      {"slow_door_picture_16_megapixels.jpg", 247, 65284},
-      {"slow_baseline_49_megapixels.jpg", 65272, 752},
-      {"slow_progressive_50_megapixels.jpg", 4096, 12296},
-      {"timeout_baseline_67_megapixels.jpg", 1037, 64527},
-  };
-  for (const auto& f : findings) {
-    const DecodedPicture picture =
-        loadPicture(std::string(FP_SOURCE_DIR) + "/tests/fuzz/findings/" + f.file);
-    EXPECT_EQ(picture.width, f.width) << f.file;
-    EXPECT_EQ(picture.height, f.height) << f.file;
-  }
-}
-
 }  // namespace
 }  // namespace fp

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "calendar_controller.h"
+#include "fault_test_skip.h"
 #include "io_error.h"
 #include "io_failure.h"
 #include "recording_view.h"
@@ -175,7 +176,7 @@ class PowerCutTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (::access("/dev/fuse", R_OK | W_OK) != 0) {
-      GTEST_SKIP() << "no usable /dev/fuse here";
+      FP_SKIP_FAULT_TEST("no usable /dev/fuse here");
     }
   }
 };

@@ -15,6 +15,7 @@
 
 #include "content_paths.h"
 #include "dialog_texts.h"
+#include "fault_test_skip.h"
 #include "file_services.h"
 #include "qt_convert.h"
 #include "window_test_support.h"
@@ -148,7 +149,7 @@ TEST_F(WindowRobustness, AFolderNamedLikeAVerseFileIsReportedNotReplaced) {
 TEST_F(WindowRobustness, AFullDiskLeavesTheDoorYellowUntilThereIsRoom) {
   fs::create_directory(path("texte"));
   if (::mount("tmpfs", path("texte").c_str(), "tmpfs", 0, "size=16k") != 0) {
-    GTEST_SKIP() << "cannot mount a small file system here (needs root)";
+    FP_SKIP_FAULT_TEST("cannot mount a small file system here (needs root)");
   }
   // Fill the small disk to the last byte.
   {

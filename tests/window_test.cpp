@@ -459,23 +459,29 @@ TEST_F(WindowTest, AbortEndsTheProgramAtOnceWithExitCodeZero) {
 }
 
 TEST_F(WindowTest, WithoutItsBuiltInPhotographThereIsNoWindowAndExitCode217) {
-  EXPECT_EXIT(
-      {
-        // The photograph is part of the window's layout; without it the window cannot be built.
-        dropBuiltInResources();
-        SeenMessageBox report;
-        answerNextMessageBox(report, QStringLiteral("&OK"));
-        // Should a window come up after all, its event loop ends and the exit code tells.
-        QTimer::singleShot(5000, qApp, &QCoreApplication::quit);
-        const int exitCode = runCalendar(application(), [] { return CapturedDate{16, 12}; });
-        const bool named =
-            report.seen &&
-            report.text.startsWith(QStringLiteral("Cannot create the window TfAdvent: "));
-        // Scratch directories are removed here, as the child never returns to the fixture.
-        std::filesystem::remove_all(m_dir.path());
-        std::exit(named ? exitCode : 1);
-      },
-      ::testing::ExitedWithCode(kNoWindowExitCode), "");
+  // OK lets the program end; Abort ends it at once, inside the report. Either way the exit code
+  // tells that there was no window.
+  for (const QString& answer : {QStringLiteral("&OK"), QStringLiteral("Abort")}) {
+    SCOPED_TRACE(answer.toStdString());
+    EXPECT_EXIT(
+        {
+          // The photograph is part of the window's layout; without it the window cannot be built.
+          dropBuiltInResources();
+          // The child never returns to the fixture, and Abort skips every destructor: the scratch
+          // directory goes first.
+          std::filesystem::remove_all(m_dir.path());
+          SeenMessageBox report;
+          answerNextMessageBox(report, answer);
+          // Should a window come up after all, its event loop ends and the exit code tells.
+          QTimer::singleShot(5000, qApp, &QCoreApplication::quit);
+          const int exitCode = runCalendar(application(), [] { return CapturedDate{16, 12}; });
+          const bool named =
+              report.seen &&
+              report.text.startsWith(QStringLiteral("Cannot create the window TfAdvent: "));
+          std::exit(named && answer == QStringLiteral("&OK") ? exitCode : 1);
+        },
+        ::testing::ExitedWithCode(kNoWindowExitCode), "");
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -165,7 +165,7 @@ std::string textOf(IAccessible* object,
   const HRESULT result = (object->*property)(childVariant(child), &text);
   std::string utf8;
   if (SUCCEEDED(result) && text != nullptr) {
-    utf8 = win32::narrow(text);
+    utf8 = narrow(text);
   }
   SysFreeString(text);
   return utf8;

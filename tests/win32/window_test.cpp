@@ -523,13 +523,28 @@ TEST_F(Win32WindowTest, WithoutItsBuiltInPhotographThereIsNoWindowAndExitCode217
         return CapturedDate{16, 12};
       },
       SW_SHOWNORMAL);
-  EXPECT_EQ(exitCode, win32::kNoWindowExitCode);
+  EXPECT_EQ(exitCode, kNoWindowExitCode);
   ASSERT_TRUE(report.seen);
   EXPECT_EQ(report.text, errorReportText(windowCreationFailedMessage(
                              "TfAdvent", "the built-in background photograph is missing")));
   EXPECT_EQ(report.icon, "error");
   EXPECT_EQ(report.owner, nullptr);
   EXPECT_EQ(FindWindowW(L"TfAdvent", nullptr), nullptr);
+
+  // Abort ends the program at once, inside the report, with the same exit code.
+  EXPECT_EXIT(
+      {
+        SeenDialog aborted;
+        answerNextDialog(aborted, Answer::Button, "Abort");
+        win32::runCalendar(
+            GetModuleHandleW(L"kernel32.dll"),
+            [] {
+              return CapturedDate{16, 12};
+            },
+            SW_SHOWNORMAL);
+        std::exit(3);  // not reached
+      },
+      ::testing::ExitedWithCode(kNoWindowExitCode), "");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -554,7 +569,7 @@ ShownHint shownHint(const TfAdvent& calendar) {
     tool.uId = win32::kHintToolId;
     tool.lpszText = buffer;
     SendMessageW(tip, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
-    hint.text = win32::narrow(buffer);
+    hint.text = narrow(buffer);
   }
   if (hint.visible) {
     GetWindowRect(tip, &hint.frame);
@@ -842,7 +857,7 @@ TEST_F(Win32WindowTest, AnErrorOfAScreenReadersActionIsReportedAndTheCalendarGoe
 std::string menuText(HMENU menu, UINT position) {
   wchar_t buffer[64] = {};
   GetMenuStringW(menu, position, buffer, 64, MF_BYPOSITION);
-  return win32::narrow(buffer);
+  return narrow(buffer);
 }
 
 TEST_F(Win32WindowTest, MenuHoldsTheFourCommands) {

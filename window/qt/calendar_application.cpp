@@ -4,9 +4,8 @@
 #include <QIcon>
 #include <QScreen>
 
-#include <cstdio>
-#include <cstdlib>
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "dialog_texts.h"
@@ -42,9 +41,9 @@ CalendarApplication::CalendarApplication(int& argc, char** argv)
 }
 
 void CalendarApplication::reportError(const std::string& message) {
-  if (showErrorReport(fAdvent, m_title, message) == ErrorAnswer::Abort) {
-    std::fflush(nullptr);
-    std::_Exit(0);
+  const ErrorAnswer answer = showErrorReport(fAdvent, m_title, message);
+  if (const std::optional<int> exitCode = m_errorPolicy.endAfter(answer)) {
+    endProgramAtOnce(*exitCode);
   }
 }
 
@@ -63,23 +62,15 @@ bool CalendarApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void CalendarApplication::holdError(std::exception_ptr error) {
-  if (!m_heldError) {
-    m_heldError = std::move(error);
-  }
-  if (m_notifyDepth == 0) {
+  // Within an event the report waits for the end of notify(), which reports whatever is held.
+  if (m_errorPolicy.hold(std::move(error), m_notifyDepth > 0) == ErrorPolicy::NextStep::ReportNow) {
     reportHeldError();
   }
 }
 
 void CalendarApplication::reportHeldError() {
-  if (!m_heldError) {
-    return;
-  }
-  const std::exception_ptr error = std::exchange(m_heldError, nullptr);
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& caught) {
-    reportError(caught.what());
+  if (const std::optional<std::string> message = m_errorPolicy.takeReport()) {
+    reportError(*message);
   }
 }
 

@@ -7,6 +7,8 @@
 #include <exception>
 #include <string>
 
+#include "error_policy.h"
+
 namespace fp {
 
 class CalendarApplication : public QApplication {
@@ -16,8 +18,11 @@ class CalendarApplication : public QApplication {
   // The program file's name without folder and extension; captions the error report.
   const std::string& title() const { return m_title; }
 
-  // Shows the error report for `message`. Abort ends the program at once with exit code 0; after
-  // OK the program goes on.
+  // What becomes of errors that escape a handler, and the exit code.
+  ErrorPolicy& errorPolicy() { return m_errorPolicy; }
+
+  // Shows the error report for `message`. Abort ends the program at once (with the policy's exit
+  // code); after OK the program goes on.
   void reportError(const std::string& message);
 
   // Delivers every event. An error a handler raised during the event is reported once the event
@@ -39,7 +44,7 @@ class CalendarApplication : public QApplication {
   void reportHeldError();
 
   std::string m_title;
-  std::exception_ptr m_heldError;
+  ErrorPolicy m_errorPolicy;
   int m_notifyDepth = 0;
 };
 

@@ -4,20 +4,24 @@
 #include <memory>
 
 #include "dialog_texts.h"
+#include "error_policy.h"
 
 namespace fp {
 
 int runCalendar(CalendarApplication& application, DateSource today) {
+  ErrorPolicy& errors = application.errorPolicy();
   std::unique_ptr<TfAdvent> window;
   try {
     window = std::make_unique<TfAdvent>(std::move(today), CalendarApplication::screenDpi());
   } catch (const std::exception& error) {
+    errors.mainWindowFailed();
     application.reportError(windowCreationFailedMessage("TfAdvent", error.what()));
-    return kNoWindowExitCode;
+    return errors.exitCode();
   }
+  errors.mainWindowBuilt();
   window->show();
   application.exec();
-  return 0;
+  return errors.exitCode();
 }
 
 }  // namespace fp

@@ -8,11 +8,8 @@
 
 namespace fp {
 
-// The exit code when the main window cannot be built.
-inline constexpr int kNoWindowExitCode = 217;
-
-// Returns the program's exit code: 0 after a normal end, kNoWindowExitCode (after the error
-// report) when the window cannot be built.
+// Returns the program's exit code (error_policy.h): kNormalExitCode after a normal end,
+// kNoWindowExitCode after the error report when the window cannot be built.
 int runCalendar(CalendarApplication& application, DateSource today);
 
 }  // namespace fp

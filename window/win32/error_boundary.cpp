@@ -1,7 +1,6 @@
 #include "error_boundary.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <optional>
 #include <utility>
 
 #include "dialog_texts.h"
@@ -12,56 +11,48 @@ namespace fp::win32 {
 
 namespace {
 
-std::exception_ptr g_heldError;
-bool g_reportPosted = false;
+ErrorPolicy g_policy;
 HWND g_reporter = nullptr;
 
-std::string messageOf(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& caught) {
-    return caught.what();
-  } catch (...) {
-    return "Unknown error";
-  }
+bool reporterIsThere() {
+  return g_reporter != nullptr && IsWindow(g_reporter);
 }
 
 }  // namespace
+
+ErrorPolicy& errorPolicy() {
+  return g_policy;
+}
 
 void setErrorReporter(HWND window) {
   g_reporter = window;
 }
 
 void holdError(std::exception_ptr error) {
-  if (!g_heldError) {
-    g_heldError = std::move(error);
-  }
-  if (g_reporter == nullptr || !IsWindow(g_reporter)) {
-    reportHeldError();
-    return;
-  }
-  if (!g_reportPosted) {
-    g_reportPosted = PostMessageW(g_reporter, kReportHeldErrorMessage, 0, 0) != FALSE;
-    if (!g_reportPosted) {
+  switch (g_policy.hold(std::move(error), reporterIsThere())) {
+    case ErrorPolicy::NextStep::ReportNow:
       reportHeldError();
-    }
+      break;
+    case ErrorPolicy::NextStep::ArrangeReport:
+      if (PostMessageW(g_reporter, kReportHeldErrorMessage, 0, 0) == FALSE) {
+        reportHeldError();
+      }
+      break;
+    case ErrorPolicy::NextStep::Wait:
+      break;
   }
 }
 
 void reportHeldError() {
-  g_reportPosted = false;
-  if (!g_heldError) {
-    return;
+  if (const std::optional<std::string> message = g_policy.takeReport()) {
+    reportError(reporterIsThere() ? g_reporter : nullptr, *message);
   }
-  const std::exception_ptr error = std::exchange(g_heldError, nullptr);
-  reportError(g_reporter != nullptr && IsWindow(g_reporter) ? g_reporter : nullptr,
-              messageOf(error));
 }
 
 void reportError(HWND owner, const std::string& message) {
-  if (showErrorReport(owner, programTitle(), message) == ErrorAnswer::Abort) {
-    std::fflush(nullptr);
-    std::_Exit(0);
+  const ErrorAnswer answer = showErrorReport(owner, programTitle(), message);
+  if (const std::optional<int> exitCode = g_policy.endAfter(answer)) {
+    endProgramAtOnce(*exitCode);
   }
 }
 

@@ -9,7 +9,12 @@
 #include <exception>
 #include <string>
 
+#include "error_policy.h"
+
 namespace fp::win32 {
+
+// What becomes of errors that escape a handler, and the exit code: one for the program.
+ErrorPolicy& errorPolicy();
 
 // Keeps the first error of a message and asks the calendar window (the reporter) to report it
 // when its message queue next runs. Without a reporter window the error is reported at once.
@@ -22,8 +27,8 @@ inline constexpr UINT kReportHeldErrorMessage = WM_APP + 1;
 // Shows the report for a held error, if there is one.
 void reportHeldError();
 
-// Shows the error report for `message`, owned by `owner`. Abort ends the program at once with
-// exit code 0; after OK the program goes on.
+// Shows the error report for `message`, owned by `owner`. Abort ends the program at once (with
+// the policy's exit code); after OK the program goes on.
 void reportError(HWND owner, const std::string& message);
 
 // The program file's name without folder and extension, the caption of the error report.

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "error_policy.h"
+
 namespace fp::win32 {
 
 // Control identifiers, for the window tests as much as for the dialogs.
@@ -17,8 +19,6 @@ inline constexpr int kDialogIconId = 101;
 // Caption and text as given, the system's information icon, one "&OK" button. Enter, Space, Esc
 // and the close box all end it.
 void showInformation(HWND owner, const std::string& caption, const std::string& text);
-
-enum class ErrorAnswer { Ok, Abort };
 
 // The error report: an error icon, errorReportText(message), "&OK" (default; Esc and the close box
 // answer the same) and "Abort".

@@ -9,12 +9,9 @@
 
 namespace fp::win32 {
 
-// The exit code when the main window cannot be built.
-inline constexpr int kNoWindowExitCode = 217;
-
-// Returns the program's exit code: 0 after a normal end, kNoWindowExitCode (after the error
-// report) when the window cannot be built. The built-in photograph, icon and font come from
-// `resources`.
+// Returns the program's exit code (error_policy.h): kNormalExitCode after a normal end,
+// kNoWindowExitCode after the error report when the window cannot be built. The built-in
+// photograph, icon and font come from `resources`.
 int runCalendar(HINSTANCE resources, DateSource today, int showCommand);
 
 }  // namespace fp::win32

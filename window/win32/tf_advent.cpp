@@ -101,7 +101,7 @@ TfAdvent::TfAdvent(HINSTANCE resources, DateSource today, std::function<void()> 
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.lpszClassName = kMainWindowClass;
     if (RegisterClassExW(&windowClass) == 0) {
-      throw std::runtime_error(systemErrorMessage(GetLastError()));
+      throw std::runtime_error(systemErrorText(GetLastError()));
     }
     return true;
   }();
@@ -113,7 +113,7 @@ TfAdvent::TfAdvent(HINSTANCE resources, DateSource today, std::function<void()> 
                   designed.position.x, designed.position.y, designed.clientSize.width,
                   designed.clientSize.height, nullptr, nullptr, instance, this);
   if (m_hwnd == nullptr) {
-    throw std::runtime_error(systemErrorMessage(GetLastError()));
+    throw std::runtime_error(systemErrorText(GetLastError()));
   }
   m_hintTip.setOwner(m_hwnd);
   createMenu();
