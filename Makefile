@@ -6,7 +6,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WARNINGS_AS_ERRORS ?= OFF
 
 .PHONY: deps configure build run test test-sanitize fuzz bench clean artwork package install \
-  test-package configure-windows test-windows windows windows-setup windows-zip check-format format
+  test-package configure-windows test-windows windows windows-setup windows-zip check-format format \
+  test-wayland
 
 deps:
 	@bash tools/install_deps.sh
@@ -24,6 +25,12 @@ run: build
 
 test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The calendar as a Wayland client of a headless weston at output scales 1 and 2, compared with
+# what X11 shows, and a double-click through a weston nested in Xvfb: tests/wayland/run.sh.
+test-wayland: build
+	@bash tools/install_packages.sh weston qt6-wayland xvfb xdotool x11-utils
+	@bash tests/wayland/run.sh $(BUILD_DIR)
 
 # All tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 SANITIZE_DIR := build-sanitize
