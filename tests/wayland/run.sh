@@ -133,8 +133,9 @@ shot="$scratch/nested.png"
 check "nested: the calendar shows" within 60 shows_calendar nested 2 "$shot"
 # click_on WHAT [COUNT]: clicks the middle of door WHAT's number or of the verse panel.
 click_on() {
-  local x y
-  read -r x y < <(run_frame_check where "$shot" 2 "$1")
+  local place x y
+  place=$(run_frame_check where "$shot" 2 "$1") || return 1
+  read -r x y <<<"$place"
   xdotool mousemove $((output_x + x)) $((output_y + y))
   sleep 0.3
   xdotool click --repeat "${2:-1}" --delay 80 1

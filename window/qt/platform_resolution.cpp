@@ -18,9 +18,10 @@ ResolutionFacts resolutionFacts(const QWidget& window) {
   if (primary != nullptr && screens.removeOne(primary)) {
     screens.prepend(primary);
   }
-  // Before it is shown, Qt's screen of a window is only a guess (the primary one).
+  // Until the window is made for showing, Qt's screen for it is only the primary one. From then
+  // on it is the one Qt puts it on, and on Wayland the output the compositor shows it on.
   const QWindow* handle = window.windowHandle();
-  const QScreen* current = handle != nullptr && handle->isVisible() ? handle->screen() : nullptr;
+  const QScreen* current = handle != nullptr ? handle->screen() : nullptr;
   for (QScreen* screen : screens) {
     if (screen == current) {
       facts.windowScreen = facts.screens.size();

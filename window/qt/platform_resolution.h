@@ -12,8 +12,8 @@ namespace fp {
 // windows themselves and ignore the program's position.
 bool windowPlaceKept();
 
-// The screens as Qt describes them, the primary one first, with the one `window` is on once it has
-// been shown.
+// The screens as Qt describes them, the primary one first, with the one `window` is on once it is
+// made for showing.
 ResolutionFacts resolutionFacts(const QWidget& window);
 
 // The layout's pixels per inch for `window` by the core's rule.
