@@ -7,7 +7,7 @@ WARNINGS_AS_ERRORS ?= OFF
 
 .PHONY: deps configure build run test test-sanitize fuzz bench clean artwork package install \
   test-package configure-windows test-windows windows windows-setup windows-zip check-format format \
-  test-a11y test-fuzz-findings
+  test-a11y test-fuzz-findings test-wayland
 
 deps:
 	@bash tools/install_deps.sh
@@ -34,6 +34,12 @@ test-a11y: configure
 	@bash tools/install_a11y.sh
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target flockenpforte
 	@FP_A11Y_FOCUS_MODEL=$(A11Y_FOCUS_MODEL) bash tests/a11y/run.sh $(BUILD_DIR)/flockenpforte
+
+# The calendar as a Wayland client of a headless weston at output scales 1 and 2, compared with
+# what X11 shows, and a double-click through a weston nested in Xvfb: tests/wayland/run.sh.
+test-wayland: build
+	@bash tools/install_packages.sh weston qt6-wayland xvfb xdotool x11-utils
+	@bash tests/wayland/run.sh $(BUILD_DIR)
 
 # All tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 SANITIZE_DIR := build-sanitize

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <utility>
 
 #include "calendar_accessible.h"
 #include "calendar_application.h"
@@ -164,16 +165,35 @@ TEST_F(WindowTest, DisabledLabelsShowTheirNumbersGreyed) {
   EXPECT_GT(darkest(1), 60);
 }
 
-TEST_F(WindowTest, ResizingMovesNoControl) {
-  TfAdvent& window = start({16, 12});
-  const QRect circle19 = toQRect(layout().circles[18]);
-  const QPoint foot(circle19.center().x(), circle19.bottom() - 6);
-  window.resize(600, 400);
-  QTest::qWait(20);
-  EXPECT_EQ(toQRect(layout().circles[18]), circle19);
-  EXPECT_EQ(grabArea().pixel(foot), toQColor(circleColour(19)).rgb());
-  EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-  EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+// Where the window system maximises the window all the same (a Wayland compositor's or Qt's own
+// title bar), that is a resize too.
+TEST_F(WindowTest, ResizingOrMaximisingMovesNoControl) {
+  const std::pair<const char*, std::function<void(TfAdvent&)>> changes[] = {
+      {"shrunk", [](TfAdvent& window) { window.resize(600, 400); }},
+      {"grown", [](TfAdvent& window) { window.resize(1500, 1100); }},
+      {"maximised", [](TfAdvent& window) { window.showMaximized(); }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    TfAdvent& window = start({16, 12});
+    const QSize before = window.size();
+    const QRect circle19 = toQRect(layout().circles[18]);
+    const QPoint foot(circle19.center().x(), circle19.bottom() - 6);
+    change(window);
+    QTest::qWait(20);
+    EXPECT_NE(window.size(), before);
+    EXPECT_EQ(toQRect(layout().circles[18]), circle19);
+    const QImage painted = grabArea();
+    EXPECT_EQ(painted.pixel(foot), toQColor(circleColour(19)).rgb());
+    // Beyond the layout's client area lies the plain window colour.
+    if (painted.width() > layout().clientSize.width) {
+      EXPECT_EQ(painted.pixel(layout().clientSize.width + 1, painted.height() / 2),
+                area()->palette().color(QPalette::Window).rgb());
+    }
+    EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    m_window.reset();
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -13,6 +13,7 @@ others=(
   libgtest-dev            # GoogleTest
   fonts-dejavu-core       # a font for the offscreen window tests
   fonts-comic-neue        # the informal face the verse panel falls back on
+  qt6-wayland             # the calendar as a Wayland client on a Wayland desktop
   libfuse3-dev fuse3      # the power-cut test file system (tests/powercut_fs/)
 )
 

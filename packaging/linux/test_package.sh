@@ -84,7 +84,7 @@ Architecture|$arch
 Section|misc
 Priority|optional
 Maintainer|Flockenpforte developers <flockenpforte@example.org>
-Recommends|zenity | kdialog | x11-utils, fonts-comic-neue
+Recommends|zenity | kdialog | x11-utils, fonts-comic-neue, qt6-wayland
 EOF
 depends=$(field Depends)
 for library in libc6 libstdc++6 libjpeg62-turbo libqt6core6 libqt6gui6 libqt6widgets6; do

@@ -46,7 +46,7 @@ class AreaPart : public QAccessibleInterface {
     if (!m_area) {
       return QRect();
     }
-    const QRect local = toQRect(bounds());
+    const QRect local = m_area->qtRect(bounds());
     return QRect(m_area->mapToGlobal(local.topLeft()), local.size());
   }
 
@@ -215,7 +215,7 @@ class AreaAccessible : public QAccessibleWidget {
   QAccessibleInterface* childAt(int x, int y) const override {
     auto* area = static_cast<CalendarArea*>(widget());
     const std::optional<SceneElement> under =
-        elementAt(area->surface().scene(), fromQPoint(area->mapFromGlobal(QPoint(x, y))));
+        elementAt(area->surface().scene(), area->surfacePoint(area->mapFromGlobal(QPointF(x, y))));
     if (!under) {
       return nullptr;
     }

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QIcon>
-#include <QScreen>
 
 #include <exception>
 #include <optional>
@@ -12,7 +11,6 @@
 #include "handler_call.h"
 #include "message_boxes.h"
 #include "tf_advent.h"
-#include "window_layout.h"
 
 namespace fp {
 
@@ -38,6 +36,8 @@ CalendarApplication::CalendarApplication(int& argc, char** argv)
     : QApplication(argc, argv),
       m_title(applicationTitle(QDir::toNativeSeparators(applicationFilePath()).toStdString())) {
   setWindowIcon(programIcon());
+  // The Wayland app id: docks and task switchers find the menu entry and icon by it.
+  setDesktopFileName(QStringLiteral(FP_APP_ID));
 }
 
 void CalendarApplication::reportError(const std::string& message) {
@@ -83,16 +83,12 @@ void holdHandlerError(std::exception_ptr error) {
 }
 
 void CalendarApplication::prepareResolution() {
-  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-}
-
-int CalendarApplication::screenDpi() {
-  const Point corner = designedLayout().position;
-  QScreen* screen = QGuiApplication::screenAt(QPoint(corner.x, corner.y));
-  if (screen == nullptr) {
-    screen = QGuiApplication::primaryScreen();
+  // The layout scales itself, in device pixels (screen_resolution.h): with Qt's scaling off, X11
+  // hands it device pixels as they are. A user who sets the variable gets Qt's scaling, and the
+  // layout follows its pixel ratio as it follows a Wayland output's scale.
+  if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING")) {
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   }
-  return screen == nullptr ? kDesignedDpi : qRound(screen->logicalDotsPerInch());
 }
 
 }  // namespace fp

@@ -33,12 +33,10 @@ class CalendarApplication : public QApplication {
   // at once.
   void holdError(std::exception_ptr error);
 
-  // Switches Qt's own resolution scaling off, so that the window's layout scaling is the only one.
-  // Must run before the application object is built.
+  // Switches Qt's own resolution scaling off, so that the window's layout scaling is the only one,
+  // unless the user has set QT_ENABLE_HIGHDPI_SCALING. Must run before the application object is
+  // built.
   static void prepareResolution();
-
-  // Pixels per inch of the screen the window opens on (at the designed top-left corner).
-  static int screenDpi();
 
  private:
   void reportHeldError();

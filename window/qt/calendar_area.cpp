@@ -7,6 +7,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <optional>
 
@@ -93,6 +94,31 @@ void CalendarArea::applyLayout(const WindowLayout& layout) {
   update();
 }
 
+Point CalendarArea::surfacePoint(QPointF qtPoint) const {
+  const qreal ratio = devicePixelRatioF();
+  return {static_cast<int>(std::floor(qtPoint.x() * ratio)),
+          static_cast<int>(std::floor(qtPoint.y() * ratio))};
+}
+
+QPoint CalendarArea::qtPoint(Point surfacePoint) const {
+  const qreal ratio = devicePixelRatioF();
+  return QPoint(static_cast<int>(std::floor(surfacePoint.x / ratio)),
+                static_cast<int>(std::floor(surfacePoint.y / ratio)));
+}
+
+QRect CalendarArea::qtRect(Rect surfaceRect) const {
+  const qreal ratio = devicePixelRatioF();
+  return QRectF(surfaceRect.left / ratio, surfaceRect.top / ratio, surfaceRect.width / ratio,
+                surfaceRect.height / ratio)
+      .toAlignedRect();
+}
+
+QSize CalendarArea::qtSize(Size surfaceSize) const {
+  const qreal ratio = devicePixelRatioF();
+  return QSize(static_cast<int>(std::ceil(surfaceSize.width / ratio)),
+               static_cast<int>(std::ceil(surfaceSize.height / ratio)));
+}
+
 std::vector<std::string> CalendarArea::verseRows() const {
   const QFontMetrics metrics(m_verseFont);
   const Rect area = verseTextArea(m_surface.layout(), m_surface.dpi());
@@ -107,7 +133,11 @@ std::vector<std::string> CalendarArea::verseRows() const {
 
 void CalendarArea::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  const QRect dirty = event->rect();
+  // From here on the painter counts in device pixels, as the model does.
+  const qreal ratio = devicePixelRatioF();
+  painter.scale(1 / ratio, 1 / ratio);
+  const QRectF qtDirty(event->rect());
+  const QRect dirty = QRectF(qtDirty.topLeft() * ratio, qtDirty.size() * ratio).toAlignedRect();
   painter.fillRect(dirty, palette().color(QPalette::Window));
   for (const SceneElement& element : m_surface.scene()) {
     const QRect bounds = toQRect(element.bounds);
@@ -185,7 +215,7 @@ void CalendarArea::press(QMouseEvent* event) {
   event->accept();
   const std::optional<MouseButton> button = surfaceButton(event->button());
   if (button) {
-    const Point at = fromQPoint(event->position().toPoint());
+    const Point at = surfacePoint(event->position());
     callHandler([this, &button, at] { m_surface.buttonPressed(*button, at); });
   }
 }
@@ -203,15 +233,14 @@ void CalendarArea::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
   const std::optional<MouseButton> button = surfaceButton(event->button());
   if (button) {
-    const Point at = fromQPoint(event->position().toPoint());
+    const Point at = surfacePoint(event->position());
     callHandler([this, &button, at] { m_surface.buttonReleased(*button, at); });
   }
 }
 
 void CalendarArea::mouseMoveEvent(QMouseEvent* event) {
   event->accept();
-  m_surface.pointerMoved(fromQPoint(event->position().toPoint()),
-                         fromQPoint(event->globalPosition().toPoint()));
+  m_surface.pointerMoved(surfacePoint(event->position()), surfacePoint(event->globalPosition()));
 }
 
 void CalendarArea::leaveEvent(QEvent*) {

@@ -3,6 +3,10 @@
 // The calendar's client area: one widget that paints the surface model's scene in one go and hands
 // the raw mouse, wheel and key input to it. Where things lie, what covers what and what a press
 // means is the model's; this widget only turns it into pixels and events.
+//
+// The model counts in device pixels; Qt counts in its own, which are larger by the window's device
+// pixel ratio where Qt scales (a Wayland output's scale). The conversions below are the only place
+// where the two meet, so that the photograph keeps one image pixel to one screen pixel.
 
 #include <QFont>
 #include <QImage>
@@ -29,6 +33,12 @@ class CalendarArea : public QWidget {
   void applyLayout(const WindowLayout& layout);
   const QFont& doorFont() const { return m_doorFont; }
   const QFont& verseFont() const { return m_verseFont; }
+
+  // Between the model's device pixels and Qt's coordinates (of the area, or of the screen).
+  Point surfacePoint(QPointF qtPoint) const;
+  QPoint qtPoint(Point surfacePoint) const;
+  QRect qtRect(Rect surfaceRect) const;
+  QSize qtSize(Size surfaceSize) const;
 
   // The verse as its rows are painted: the model's lines broken at the text area's width, as
   // many as the panel shows.

@@ -5,6 +5,7 @@
 
 #include "dialog_texts.h"
 #include "error_policy.h"
+#include "platform_resolution.h"
 
 namespace fp {
 
@@ -12,7 +13,7 @@ int runCalendar(CalendarApplication& application, DateSource today) {
   ErrorPolicy& errors = application.errorPolicy();
   std::unique_ptr<TfAdvent> window;
   try {
-    window = std::make_unique<TfAdvent>(std::move(today), CalendarApplication::screenDpi());
+    window = std::make_unique<TfAdvent>(std::move(today), platformLayoutDpi);
   } catch (const std::exception& error) {
     errors.mainWindowFailed();
     application.reportError(windowCreationFailedMessage("TfAdvent", error.what()));

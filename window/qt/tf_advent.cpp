@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QStyleHints>
 #include <QToolTip>
+#include <QWindow>
 
 #include <chrono>
 #include <span>
@@ -20,6 +21,7 @@
 #include "handler_call.h"
 #include "message_boxes.h"
 #include "picture_decoder.h"
+#include "platform_resolution.h"
 #include "qt_convert.h"
 
 namespace fp {
@@ -60,9 +62,14 @@ QLabel* createHintTip() {
 }  // namespace
 
 TfAdvent::TfAdvent(DateSource today, int dpi, QWidget* parent)
+    : TfAdvent(
+          std::move(today), [dpi](const QWidget&) { return dpi; }, parent) {}
+
+TfAdvent::TfAdvent(DateSource today, ResolutionSource resolution, QWidget* parent)
     : QMainWindow(parent),
       m_surface(*this, std::move(today), steadyNow,
-                Millis(QGuiApplication::styleHints()->mouseDoubleClickInterval())) {
+                Millis(QGuiApplication::styleHints()->mouseDoubleClickInterval())),
+      m_resolution(std::move(resolution)) {
   setObjectName(QStringLiteral("fAdvent"));
   const WindowLayout designed = designedLayout();
   setWindowTitle(toQString(designed.caption));
@@ -88,9 +95,7 @@ TfAdvent::TfAdvent(DateSource today, int dpi, QWidget* parent)
   connect(&m_tickTimer, &QTimer::timeout, this, [this] { m_surface.tick(); });
 
   m_surface.controller().FormCreate();
-  const WindowLayout layout = scaledLayout(dpi);
-  applyLayout(layout);
-  m_surface.setLayout(layout, dpi);
+  applyResolution();
   m_area->setFocus();
   fAdvent = this;
 }
@@ -137,12 +142,29 @@ void TfAdvent::createMenu() {
           [this] { deliver(&CalendarController::mHelpAboutClick); });
 }
 
+void TfAdvent::applyResolution() {
+  const int dpi = m_resolution(*this);
+  const qreal ratio = devicePixelRatioF();
+  // Another screen of the same resolution keeps the size the user may have given the window.
+  if (dpi == m_surface.dpi() && ratio == m_appliedRatio) {
+    return;
+  }
+  m_appliedRatio = ratio;
+  const WindowLayout layout = scaledLayout(dpi);
+  m_surface.setLayout(layout, dpi);
+  applyLayout(layout);
+}
+
 void TfAdvent::applyLayout(const WindowLayout& layout) {
   m_area->applyLayout(layout);
   // The client area gets the designed size below the menu bar; the frame is the window
-  // manager's. The position is the designed one at every resolution.
-  resize(layout.clientSize.width, layout.clientSize.height + menuBar()->sizeHint().height());
-  move(layout.position.x, layout.position.y);
+  // manager's. The position is the designed one at every resolution, where the window system
+  // keeps it; a Wayland compositor places windows itself.
+  const QSize client = m_area->qtSize(layout.clientSize);
+  resize(client.width(), client.height() + menuBar()->sizeHint().height());
+  if (windowPlaceKept()) {
+    move(layout.position.x, layout.position.y);
+  }
 }
 
 void TfAdvent::deliver(void (CalendarController::*handler)()) {
@@ -157,8 +179,19 @@ bool TfAdvent::event(QEvent* event) {
   return QMainWindow::event(event);
 }
 
+void TfAdvent::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (m_shown) {
+    return;
+  }
+  // Only now does the window know its screen and its pixel ratio for sure.
+  m_shown = true;
+  connect(windowHandle(), &QWindow::screenChanged, this, [this] { applyResolution(); });
+  applyResolution();
+}
+
 void TfAdvent::repaint(Rect area) {
-  m_area->update(toQRect(area));
+  m_area->update(m_area->qtRect(area));
 }
 
 void TfAdvent::showHint(const std::optional<ShownHint>& hint) {
@@ -176,14 +209,15 @@ void TfAdvent::showHint(const std::optional<ShownHint>& hint) {
   // Polished first: the style's font and margins decide the size that is kept on the screen.
   m_hintTip->ensurePolished();
   m_hintTip->adjustSize();
-  const QPoint wanted = toQPoint(hint->position);
+  const QPoint wanted = m_area->qtPoint(hint->position);
   QScreen* screen = QGuiApplication::screenAt(wanted);
   if (screen == nullptr) {
     screen = this->screen();
   }
   const QRect work = screen->availableGeometry();
-  m_hintTip->move(toQPoint(keepOnScreen(hint->position, {m_hintTip->width(), m_hintTip->height()},
-                                        {work.x(), work.y(), work.width(), work.height()})));
+  m_hintTip->move(
+      toQPoint(keepOnScreen(fromQPoint(wanted), {m_hintTip->width(), m_hintTip->height()},
+                            {work.x(), work.y(), work.width(), work.height()})));
   m_hintTip->show();
   m_hintTip->raise();
 }

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,8 +27,13 @@ class TfAdvent : public QMainWindow, public SurfaceHost {
   Q_OBJECT
 
  public:
-  // Builds the window for a screen of `dpi` pixels per inch. Throws when the built-in background
-  // cannot be loaded: then there is no window.
+  // The layout's pixels per inch for the window as it is now; asked when the window is built, when
+  // it is first shown and when it moves to another screen.
+  using ResolutionSource = std::function<int(const QWidget& window)>;
+
+  // Throws when the built-in background cannot be loaded: then there is no window.
+  TfAdvent(DateSource today, ResolutionSource resolution, QWidget* parent = nullptr);
+  // Builds the window for a screen of `dpi` pixels per inch, whatever the screen says.
   TfAdvent(DateSource today, int dpi, QWidget* parent = nullptr);
   ~TfAdvent() override;
 
@@ -48,14 +54,19 @@ class TfAdvent : public QMainWindow, public SurfaceHost {
 
  protected:
   bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void createMenu();
+  void applyResolution();
   void applyLayout(const WindowLayout& layout);
   // Runs a controller handler from inside Qt's event delivery (see handler_call.h).
   void deliver(void (CalendarController::*handler)());
 
   CalendarSurface m_surface;
+  ResolutionSource m_resolution;
+  qreal m_appliedRatio = 0;  // Qt's device pixel ratio when the layout was last applied
+  bool m_shown = false;
   CalendarArea* m_area = nullptr;
   QTimer m_tickTimer;
   QLabel* m_hintTip = nullptr;
