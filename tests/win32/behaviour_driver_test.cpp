@@ -65,10 +65,12 @@ class Win32Driver : public BehaviourDriver {
         command(win32::kFileExitCommand);
         break;
       case UserAction::PressKey:
-        pressKey(strokeOf(key));
         if (key == Key::Menu) {
-          // The menu bar waits for keys in its own loop: Escape leaves it.
-          pressKey(VK_ESCAPE);
+          // The menu bar reads keys in its own loop, which Escape ends: both go in at once.
+          sendKeys({strokeOf(key), {VK_ESCAPE}});
+          pump(100);
+        } else {
+          pressKey(strokeOf(key));
         }
         break;
       case UserAction::RestOnDoor: {
