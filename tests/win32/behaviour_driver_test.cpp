@@ -1,6 +1,6 @@
-// The behaviour table on the Win32 window under wine: real mouse input through SendInput, the
-// menu's commands, the dialogs answered as a user would, and what shows read back from what a
-// screen reader is told.
+// The behaviour table on the Win32 window under wine: real mouse and keyboard input through
+// SendInput, the menu's commands, the dialogs answered as a user would, and what a screen reader is
+// told read back through the window's IAccessible.
 
 #include <windows.h>
 
@@ -29,7 +29,8 @@ class Win32Driver : public BehaviourDriver {
     pump(GetDoubleClickTime() + 50);
   }
 
-  std::optional<ShownDialog> act(UserAction action, int door, bool dialogExpected) override {
+  std::optional<ShownDialog> act(UserAction action, int door, Key key,
+                                 bool dialogExpected) override {
     SeenDialog seen;
     if (dialogExpected) {
       answerNextDialog(seen, Answer::Return);
@@ -63,13 +64,30 @@ class Win32Driver : public BehaviourDriver {
       case UserAction::Leave:
         command(win32::kFileExitCommand);
         break;
+      case UserAction::PressKey:
+        if (key == Key::Menu) {
+          // The menu bar reads keys in its own loop, which Escape ends: both go in at once.
+          sendKeys({strokeOf(key), {VK_ESCAPE}});
+          pump(100);
+        } else {
+          pressKey(strokeOf(key));
+        }
+        break;
+      case UserAction::RestOnDoor: {
+        const Rect& label = layout.labels[static_cast<std::size_t>(door - 1)];
+        moveMouseTo(screenPoint({label.left + label.width / 2, label.top + label.height / 2}));
+        pumpUntil([this] { return hintShown() != 0; });
+        break;
+      }
     }
     if (dialogExpected) {
       pumpUntil([&seen] { return seen.seen; });
       pump(50);
     }
     // Presses of the next action must not pair with these.
-    pump(GetDoubleClickTime() + 50);
+    if (action != UserAction::PressKey) {
+      pump(GetDoubleClickTime() + 50);
+    }
     if (!seen.seen) {
       cancelDialogAnswer();
       return std::nullopt;
@@ -85,15 +103,17 @@ class Win32Driver : public BehaviourDriver {
   }
 
   std::string doorStates() override {
-    // The circles' fills from the surface (the verse panel may cover some of them), the labels'
-    // states and hints as a screen reader is told them.
+    // The circles' fills from the surface (the verse panel may cover some of them) and the labels'
+    // hints (a refusal tells a screen reader why instead, for a while); whether a label is
+    // enabled as a screen reader is told.
     const SurfaceState& state = m_window->surface().state();
     AccessibleCalendar reader(m_window->hwnd());
     std::string states;
     for (int door = 1; door <= kDoorCount; ++door) {
       const std::uint32_t fill = state.circleColours[static_cast<std::size_t>(door)];
       char letter = fill == kLime ? 'L' : fill == kYellow ? 'Y' : fill == kRed ? 'R' : '!';
-      if (letter != '!' && reader.description(door) != hintOfColour(letter)) {
+      const std::string& hint = state.labels[static_cast<std::size_t>(door)].hint;
+      if (letter != '!' && hint != hintOfColour(letter)) {
         letter = '?';
       }
       const bool disabled = (reader.state(door) & STATE_SYSTEM_UNAVAILABLE) != 0;
@@ -103,10 +123,10 @@ class Win32Driver : public BehaviourDriver {
   }
 
   std::vector<bool> labelsVisible() override {
-    AccessibleCalendar reader(m_window->hwnd());
+    // As painted: a screen reader is told of the labels beneath the verse as not showing too.
     std::vector<bool> visible;
     for (int door = 1; door <= kDoorCount; ++door) {
-      visible.push_back((reader.state(door) & STATE_SYSTEM_INVISIBLE) == 0);
+      visible.push_back(m_window->surface().state().labels[static_cast<std::size_t>(door)].visible);
     }
     return visible;
   }
@@ -128,22 +148,13 @@ class Win32Driver : public BehaviourDriver {
   bool backgroundShown() override { return m_window->surface().state().backgroundVisible; }
 
   std::optional<std::vector<std::string>> verse() override {
+    // Shown as a screen reader is told; the lines as painted, blank centring rows included (the
+    // panel's value holds the verse's text alone).
     AccessibleCalendar reader(m_window->hwnd());
     if ((reader.state(kVerseChild) & STATE_SYSTEM_INVISIBLE) != 0) {
       return std::nullopt;
     }
-    std::vector<std::string> lines;
-    const std::string value = reader.value(kVerseChild);
-    if (!value.empty() || !m_window->surface().verseLines().empty()) {
-      std::size_t start = 0;
-      for (std::size_t end = value.find("\r\n"); end != std::string::npos;
-           end = value.find("\r\n", start)) {
-        lines.push_back(value.substr(start, end - start));
-        start = end + 2;
-      }
-      lines.push_back(value.substr(start));
-    }
-    return lines;
+    return m_window->surface().verseLines();
   }
 
   std::optional<std::pair<int, int>> pictureSize() override {
@@ -156,6 +167,23 @@ class Win32Driver : public BehaviourDriver {
   }
 
   bool closed() override { return m_window->hwnd() == nullptr; }
+
+  int hintShown() override {
+    // The tooltip on the screen; the door it belongs to from the surface.
+    HWND tip = m_window->hintWindow();
+    if (tip == nullptr || !IsWindowVisible(tip)) {
+      return 0;
+    }
+    const std::optional<ShownHint>& hint = m_window->surface().hint();
+    return hint ? hint->door : -1;
+  }
+  int focusedElement() override { return AccessibleCalendar(m_window->hwnd()).focus(); }
+  std::string accessibleName(int element) override {
+    return AccessibleCalendar(m_window->hwnd()).name(element);
+  }
+  std::string accessibleDescription(int element) override {
+    return AccessibleCalendar(m_window->hwnd()).description(element);
+  }
   bool reportsErrorsInADialog() const override { return true; }
 
  private:
@@ -164,6 +192,38 @@ class Win32Driver : public BehaviourDriver {
     return client;
   }
   void command(int id) const { SendMessageW(m_window->hwnd(), WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+
+  static KeyStroke strokeOf(Key key) {
+    switch (key) {
+      case Key::Tab:
+        return {VK_TAB};
+      case Key::BackTab:
+        return {VK_TAB, VK_SHIFT};
+      case Key::Left:
+        return {VK_LEFT, 0, true};
+      case Key::Right:
+        return {VK_RIGHT, 0, true};
+      case Key::Up:
+        return {VK_UP, 0, true};
+      case Key::Down:
+        return {VK_DOWN, 0, true};
+      case Key::Home:
+        return {VK_HOME, 0, true};
+      case Key::End:
+        return {VK_END, 0, true};
+      case Key::Enter:
+        return {VK_RETURN};
+      case Key::Space:
+        return {VK_SPACE};
+      case Key::Escape:
+        return {VK_ESCAPE};
+      case Key::Menu:
+        return {VK_F10};
+      case Key::Other:
+        break;
+    }
+    return {'X'};
+  }
 
   std::unique_ptr<win32::TfAdvent> m_window;
 };

@@ -27,12 +27,33 @@ INPUT mouseInput(DWORD flags) {
   return input;
 }
 
-INPUT keyInput(WORD key, bool up) {
+INPUT keyInput(WORD key, bool up, bool extended = false) {
   INPUT input{};
   input.type = INPUT_KEYBOARD;
   input.ki.wVk = key;
-  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+  input.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0) | (extended ? KEYEVENTF_EXTENDEDKEY : 0);
   return input;
+}
+
+void appendStroke(std::vector<INPUT>& inputs, const KeyStroke& stroke) {
+  if (stroke.modifier != 0) {
+    inputs.push_back(keyInput(stroke.modifier, false));
+  }
+  inputs.push_back(keyInput(stroke.virtualKey, false, stroke.extended));
+  inputs.push_back(keyInput(stroke.virtualKey, true, stroke.extended));
+  if (stroke.modifier != 0) {
+    inputs.push_back(keyInput(stroke.modifier, true));
+  }
+}
+
+std::vector<Announcement> g_announced;
+
+void CALLBACK recordAnnouncement(HWINEVENTHOOK, DWORD event, HWND, LONG object, LONG child, DWORD,
+                                 DWORD) {
+  if (object == OBJID_CLIENT) {
+    g_announced.push_back({event, child});
+  }
 }
 
 // The dialog being waited for, found by a thread timer inside the dialog's own message loop.
@@ -211,6 +232,59 @@ long AccessibleCalendar::state(long child) const {
   return answer.vt == VT_I4 ? answer.lVal : -1;
 }
 
+long AccessibleCalendar::focus() const {
+  VARIANT answer;
+  VariantInit(&answer);
+  m_object->get_accFocus(&answer);
+  return answer.vt == VT_I4 ? answer.lVal : -1;
+}
+
+HRESULT AccessibleCalendar::select(long child, long flags) const {
+  return m_object->accSelect(flags, childVariant(child));
+}
+
+long AccessibleCalendar::navigate(long child, long direction) const {
+  VARIANT answer;
+  VariantInit(&answer);
+  m_object->accNavigate(direction, childVariant(child), &answer);
+  return answer.vt == VT_I4 ? answer.lVal : -1;
+}
+
+AnnouncementRecorder::AnnouncementRecorder(DWORD first, DWORD last) {
+  g_announced.clear();
+  m_hook = SetWinEventHook(first, last, nullptr, recordAnnouncement, GetCurrentProcessId(), 0,
+                           WINEVENT_OUTOFCONTEXT);
+}
+
+AnnouncementRecorder::~AnnouncementRecorder() {
+  if (m_hook != nullptr) {
+    UnhookWinEvent(m_hook);
+  }
+  g_announced.clear();
+}
+
+const std::vector<Announcement>& AnnouncementRecorder::announced() const {
+  return g_announced;
+}
+
+bool AnnouncementRecorder::told(Announcement announcement) const {
+  return std::find(g_announced.begin(), g_announced.end(), announcement) != g_announced.end();
+}
+
+std::vector<LONG> AnnouncementRecorder::children(DWORD event) const {
+  std::vector<LONG> children;
+  for (const Announcement& announcement : g_announced) {
+    if (announcement.event == event) {
+      children.push_back(announcement.child);
+    }
+  }
+  return children;
+}
+
+void AnnouncementRecorder::clear() {
+  g_announced.clear();
+}
+
 RECT AccessibleCalendar::location(long child) const {
   long left = 0;
   long top = 0;
@@ -294,8 +368,20 @@ void doubleClickAt(POINT screen) {
 }
 
 void pressKey(WORD virtualKey) {
-  send({keyInput(virtualKey, false), keyInput(virtualKey, true)});
+  pressKey(KeyStroke{virtualKey});
+}
+
+void pressKey(KeyStroke stroke) {
+  sendKeys({stroke});
   pump(30);
+}
+
+void sendKeys(const std::vector<KeyStroke>& strokes) {
+  std::vector<INPUT> inputs;
+  for (const KeyStroke& stroke : strokes) {
+    appendStroke(inputs, stroke);
+  }
+  send(inputs);
 }
 
 void answerNextDialog(SeenDialog& seen, Answer answer, const std::string& button) {
@@ -440,7 +526,7 @@ std::string Win32WindowTest::hintText(int door) const {
 }
 
 bool Win32WindowTest::labelVisible(int door) const {
-  return (AccessibleCalendar(window()).state(door) & STATE_SYSTEM_INVISIBLE) == 0;
+  return m_window->surface().state().labels[static_cast<std::size_t>(door)].visible;
 }
 
 bool Win32WindowTest::labelEnabled(int door) const {
@@ -463,7 +549,10 @@ std::string Win32WindowTest::doorStates() const {
                   : colour == RGB(255, 255, 0) ? 'Y'
                   : colour == RGB(255, 0, 0)   ? 'R'
                                                : '!';
-    if (letter != '!' && hintText(door) != hintOfColour(letter)) {
+    // The label's own hint: a door that refused to open tells a screen reader why instead.
+    const std::string& hint =
+        m_window->surface().state().labels[static_cast<std::size_t>(door)].hint;
+    if (letter != '!' && hint != hintOfColour(letter)) {
       letter = '?';
     }
     if (!labelEnabled(door)) {

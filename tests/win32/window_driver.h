@@ -1,8 +1,8 @@
 #pragma once
 
 // What the Win32 window tests share: a calendar window in a fresh working directory with a date of
-// the test's choosing, real mouse input through SendInput, the painted surface read back pixel by
-// pixel, and the modal dialogs found and answered while they run.
+// the test's choosing, real mouse and keyboard input through SendInput, the painted surface read
+// back pixel by pixel, and the modal dialogs found and answered while they run.
 
 #include <windows.h>
 
@@ -33,7 +33,17 @@ bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 3000);
 void moveMouseTo(POINT screen);
 void clickAt(POINT screen);
 void doubleClickAt(POINT screen);
+// A key pressed and released, with a modifier (VK_SHIFT, VK_MENU) held around it where given;
+// `extended` marks the keys outside the main block (the arrows, the keypad's Enter).
+struct KeyStroke {
+  WORD virtualKey;
+  WORD modifier = 0;
+  bool extended = false;
+};
 void pressKey(WORD virtualKey);
+void pressKey(KeyStroke stroke);
+// Queues the strokes as one input, for a modal loop that runs while they are read.
+void sendKeys(const std::vector<KeyStroke>& strokes);
 
 // What a modal dialog showed, recorded before it was answered.
 struct SeenDialog {
@@ -73,6 +83,11 @@ class AccessibleCalendar {
   std::string defaultAction(long child) const;
   long role(long child) const;
   long state(long child) const;
+  // The focused child, or -1 while the calendar does not have the keyboard focus.
+  long focus() const;
+  HRESULT select(long child, long flags) const;
+  // The child in `direction` from `child`, or -1 for none.
+  long navigate(long child, long direction) const;
   RECT location(long child) const;  // screen coordinates
   // The child under a screen point, or CHILDID_SELF.
   long hitTest(POINT screen) const;
@@ -82,8 +97,33 @@ class AccessibleCalendar {
   IAccessible* m_object = nullptr;
 };
 
-inline constexpr long kVerseChild = kDoorCount + 1;
-inline constexpr long kPictureChild = kDoorCount + 2;
+inline constexpr long kVerseChild = kVerseElement;
+inline constexpr long kPictureChild = kPictureElement;
+
+// The events a screen reader is sent about the calendar's client area, caught while it lives.
+struct Announcement {
+  DWORD event;
+  LONG child;
+  bool operator==(const Announcement&) const = default;
+};
+class AnnouncementRecorder {
+ public:
+  // Catches the events from `first` to `last` raised by this process.
+  AnnouncementRecorder(DWORD first, DWORD last);
+  AnnouncementRecorder(const AnnouncementRecorder&) = delete;
+  AnnouncementRecorder& operator=(const AnnouncementRecorder&) = delete;
+  ~AnnouncementRecorder();
+
+  bool hooked() const { return m_hook != nullptr; }
+  const std::vector<Announcement>& announced() const;
+  bool told(Announcement announcement) const;
+  // The children of the events of kind `event`, in order.
+  std::vector<LONG> children(DWORD event) const;
+  void clear();
+
+ private:
+  HWINEVENTHOOK m_hook = nullptr;
+};
 
 class Win32WindowTest : public ::testing::Test {
  protected:
@@ -115,6 +155,8 @@ class Win32WindowTest : public ::testing::Test {
 
   // What a screen reader learns of the doors and the verse panel.
   std::string hintText(int door) const;
+  // Whether the label is painted (a screen reader is told of labels beneath the verse panel as not
+  // showing, though they are there).
   bool labelVisible(int door) const;
   bool labelEnabled(int door) const;
   bool versePanelVisible() const;

@@ -399,10 +399,16 @@ TEST_F(Win32WindowTest, VersePanelScrollsByNoMeans) {
   pump(50);
   EXPECT_EQ(surfacePixels(panel), before) << "mouse wheel";
 
-  for (WORD key : {VK_DOWN, VK_NEXT, VK_END, VK_SPACE}) {
+  // A first key shows the focus mark on the panel; the keys below change nothing more.
+  pressKey({VK_DOWN, 0, true});
+  const std::vector<COLORREF> beforeKeys = surfacePixels(panel);
+
+  // The keys that scroll a text: the arrows only keep the focus on the panel, the page keys are not
+  // the calendar's. (Space, Enter and Escape close the panel; Home and End go to a door.)
+  for (WORD key : {VK_DOWN, VK_NEXT, VK_UP, VK_PRIOR}) {
     pressKey(key);
   }
-  EXPECT_EQ(surfacePixels(panel), before) << "keys";
+  EXPECT_EQ(surfacePixels(panel), beforeKeys) << "keys";
 
   // A drag from inside to below the panel, as if to select: released outside, it is no click.
   INPUT press{};
@@ -417,7 +423,7 @@ TEST_F(Win32WindowTest, VersePanelScrollsByNoMeans) {
   SendInput(1, &release, sizeof(INPUT));
   pump(50);
   ASSERT_TRUE(versePanelVisible());
-  EXPECT_EQ(surfacePixels(panel), before) << "drag";
+  EXPECT_EQ(surfacePixels(panel), beforeKeys) << "drag";
 }
 
 TEST_F(Win32WindowTest, PictureHidesBackgroundAndSixLabelsUntilClicked) {
@@ -728,6 +734,10 @@ TEST_F(Win32WindowTest, AHintNearTheScreensEdgeStaysWhollyOnIt) {
 // ---------------------------------------------------------------------------------------------
 // Screen readers
 
+constexpr long kFocusable = STATE_SYSTEM_FOCUSABLE;
+constexpr long kFocused = STATE_SYSTEM_FOCUSED;
+constexpr long kNotShowing = STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN;
+
 TEST_F(Win32WindowTest, ScreenReadersFindTheDoorsWithTheirStatesAndHints) {
   std::filesystem::create_directory(path("bilder"));
   place("bilder/tag3.jpg", fixtureBytes("baseline.jpg"));
@@ -739,18 +749,19 @@ TEST_F(Win32WindowTest, ScreenReadersFindTheDoorsWithTheirStatesAndHints) {
   EXPECT_EQ(calendar.role(CHILDID_SELF), ROLE_SYSTEM_CLIENT);
   struct Case {
     int door;
+    std::string name;
     std::string hint;
     long state;
   };
   const Case cases[] = {
-      {3, kOpenedHint, 0},
-      {4, kMissedHint, STATE_SYSTEM_UNAVAILABLE},
-      {12, kWaitingHint, 0},
-      {24, kWaitingHint, 0},
+      {3, "Tür 3, geöffnet", kOpenedHint, kFocusable},
+      {4, "Tür 4, verpasst", kMissedHint, STATE_SYSTEM_UNAVAILABLE | kFocusable},
+      {12, "Tür 12, heute", kWaitingHint, kFocusable | kFocused},
+      {24, "Tür 24, kommt noch", kWaitingHint, kFocusable},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.door);
-    EXPECT_EQ(calendar.name(c.door), std::to_string(c.door));
+    EXPECT_EQ(calendar.name(c.door), c.name);
     EXPECT_EQ(calendar.description(c.door), c.hint);
     EXPECT_EQ(calendar.state(c.door), c.state);
     EXPECT_EQ(calendar.role(c.door), ROLE_SYSTEM_PUSHBUTTON);
@@ -760,85 +771,93 @@ TEST_F(Win32WindowTest, ScreenReadersFindTheDoorsWithTheirStatesAndHints) {
     EXPECT_TRUE(EqualRect(&expected, &found) != FALSE);
     EXPECT_EQ(calendar.hitTest(labelCentre(c.door)), c.door);
   }
+  EXPECT_EQ(calendar.focus(), 12);
   EXPECT_EQ(calendar.name(kVerseChild), "Vers");
-  EXPECT_EQ(calendar.state(kVerseChild), STATE_SYSTEM_READONLY | STATE_SYSTEM_INVISIBLE);
+  EXPECT_EQ(calendar.role(kVerseChild), ROLE_SYSTEM_TEXT);
+  EXPECT_EQ(calendar.state(kVerseChild), STATE_SYSTEM_READONLY | kNotShowing);
   EXPECT_EQ(calendar.name(kPictureChild), "Bild");
-  EXPECT_EQ(calendar.state(kPictureChild), STATE_SYSTEM_INVISIBLE);
+  EXPECT_EQ(calendar.role(kPictureChild), ROLE_SYSTEM_GRAPHIC);
+  EXPECT_EQ(calendar.state(kPictureChild), kNotShowing);
 
-  // A picture hides six doors from the screen reader too.
+  // A picture takes the focus and hides six doors from the screen reader too.
   doubleClick(3);
-  EXPECT_EQ(calendar.state(kPictureChild), 0);
-  EXPECT_EQ(calendar.state(24), STATE_SYSTEM_INVISIBLE);
+  EXPECT_EQ(calendar.state(kPictureChild), kFocusable | kFocused);
+  EXPECT_EQ(calendar.focus(), kPictureChild);
+  EXPECT_EQ(calendar.state(24), kNotShowing);
   EXPECT_EQ(calendar.hitTest(labelCentre(24)), kPictureChild);
+  EXPECT_EQ(calendar.defaultAction(kPictureChild), "Schließen");
   EXPECT_EQ(calendar.doDefaultAction(kPictureChild), S_OK);
-  EXPECT_EQ(calendar.state(kPictureChild), STATE_SYSTEM_INVISIBLE);
-  EXPECT_EQ(calendar.state(24), 0);
+  EXPECT_EQ(calendar.state(kPictureChild), kNotShowing);
+  EXPECT_EQ(calendar.state(24), kFocusable);
+  EXPECT_EQ(calendar.focus(), 3);
 }
 
 TEST_F(Win32WindowTest, AScreenReaderOpensADoorExactlyAsADoubleClickWould) {
   start({12, 12});
   AccessibleCalendar calendar(window());
   ASSERT_TRUE(calendar.found());
-  // Another day's door and a missed one: nothing happens.
+  // Another day's door and a missed one: nothing happens, and each says why until the focus
+  // leaves it.
   EXPECT_EQ(calendar.doDefaultAction(13), S_OK);
+  EXPECT_EQ(calendar.description(13), "Tür 13 lässt sich erst am 13. Dezember öffnen.");
   EXPECT_EQ(calendar.doDefaultAction(4), S_OK);
+  EXPECT_EQ(calendar.description(4), "Tür 4 wurde verpasst und bleibt für immer zu.");
+  EXPECT_EQ(calendar.description(13), kWaitingHint);
   EXPECT_FALSE(fileExists(path("texte/tag13.txt")));
-  EXPECT_EQ(calendar.state(kVerseChild) & STATE_SYSTEM_INVISIBLE, STATE_SYSTEM_INVISIBLE);
-  // Today's door: written, painted lime and shown, the verse readable as the panel's value.
+  EXPECT_FALSE(versePanelVisible());
+  // Today's door: written, painted lime and shown, the verse focused and readable as the panel's
+  // value, without the blank rows that centre it.
   EXPECT_EQ(calendar.doDefaultAction(12), S_OK);
   const std::string file = path("texte/tag12.txt");
   ASSERT_TRUE(fileExists(file));
   EXPECT_EQ(circleColour(12), RGB(0, 255, 0));
-  EXPECT_EQ(calendar.state(kVerseChild), STATE_SYSTEM_READONLY);
+  EXPECT_EQ(calendar.name(12), "Tür 12, heute, geöffnet");
+  EXPECT_EQ(calendar.state(kVerseChild), STATE_SYSTEM_READONLY | kFocusable | kFocused);
   EXPECT_EQ(calendar.value(kVerseChild),
-            " \r\n \r\n \r\nLeise rieselt der Schnee,\r\nstill und starr ruht der See,\r\n"
+            "Leise rieselt der Schnee,\r\nstill und starr ruht der See,\r\n"
             "weihnachtlich glänzet der Wald:\r\nFreue dich, Christkind kommt bald!");
-  EXPECT_FALSE(calendar.value(kVerseChild).empty());
-  // The panel's own action closes it, as a click does.
+  // The panel's own action closes it, as a click does, and the focus returns to the door.
   EXPECT_EQ(calendar.defaultAction(kVerseChild), "Schließen");
   EXPECT_EQ(calendar.doDefaultAction(kVerseChild), S_OK);
   EXPECT_FALSE(versePanelVisible());
   EXPECT_EQ(calendar.value(kVerseChild), "");
+  EXPECT_EQ(calendar.focus(), 12);
+  // The area has no action of its own.
+  EXPECT_EQ(calendar.defaultAction(CHILDID_SELF), "");
+  EXPECT_EQ(calendar.doDefaultAction(CHILDID_SELF), DISP_E_MEMBERNOTFOUND);
 }
 
-// What a screen reader is told of through the system's accessibility events.
-struct Announcement {
-  DWORD event;
-  LONG child;
-  bool operator==(const Announcement&) const = default;
-};
-std::vector<Announcement> g_announced;
-
-void CALLBACK recordAnnouncement(HWINEVENTHOOK, DWORD event, HWND, LONG object, LONG child, DWORD,
-                                 DWORD) {
-  if (object == OBJID_CLIENT) {
-    g_announced.push_back({event, child});
-  }
-}
-
-TEST_F(Win32WindowTest, ScreenReadersAreToldWhenAPanelComesOrGoesAndWhenADoorChanges) {
+TEST_F(Win32WindowTest, ScreenReadersAreToldWhatChangesOnceOneHasAskedForTheCalendar) {
   std::filesystem::create_directory(path("bilder"));
   place("bilder/tag3.jpg", fixtureBytes("baseline.jpg"));
   start({12, 12});
-  g_announced.clear();
-  HWINEVENTHOOK hook =
-      SetWinEventHook(EVENT_OBJECT_SHOW, EVENT_OBJECT_VALUECHANGE, nullptr, recordAnnouncement,
-                      GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
-  ASSERT_NE(hook, nullptr);
+  AnnouncementRecorder recorder(EVENT_OBJECT_SHOW, EVENT_OBJECT_VALUECHANGE);
+  ASSERT_TRUE(recorder.hooked());
+  // Nobody has asked for the calendar's object yet: a door opened and keys raise no event.
+  doubleClick(12);
+  pressKey(VK_ESCAPE);
+  pressKey(VK_TAB);
+  pump(100);
+  for (const Announcement& told : recorder.announced()) {
+    EXPECT_EQ(told.child, CHILDID_SELF) << "event " << std::hex << told.event;
+  }
+
   AccessibleCalendar calendar(window());
-  calendar.doDefaultAction(12);
+  recorder.clear();
+  calendar.doDefaultAction(14);  // tomorrow's
   calendar.doDefaultAction(3);
+  calendar.doDefaultAction(12);
   calendar.doDefaultAction(kVerseChild);
   pump(200);
-  UnhookWinEvent(hook);
-  const auto told = [](Announcement announcement) {
-    return std::find(g_announced.begin(), g_announced.end(), announcement) != g_announced.end();
-  };
-  EXPECT_TRUE(told({EVENT_OBJECT_SHOW, kVerseChild}));
-  EXPECT_TRUE(told({EVENT_OBJECT_VALUECHANGE, kVerseChild}));
-  EXPECT_TRUE(told({EVENT_OBJECT_SHOW, kPictureChild}));
-  EXPECT_TRUE(told({EVENT_OBJECT_STATECHANGE, 20})) << "label 20 hidden by the picture";
-  EXPECT_TRUE(told({EVENT_OBJECT_HIDE, kVerseChild}));
+  EXPECT_TRUE(recorder.told({EVENT_OBJECT_DESCRIPTIONCHANGE, 14})) << "why door 14 stays shut";
+  EXPECT_TRUE(recorder.told({EVENT_OBJECT_SHOW, kPictureChild}));
+  EXPECT_TRUE(recorder.told({EVENT_OBJECT_NAMECHANGE, kPictureChild}));
+  EXPECT_TRUE(recorder.told({EVENT_OBJECT_STATECHANGE, 20})) << "label 20 hidden by the picture";
+  EXPECT_TRUE(recorder.told({EVENT_OBJECT_SHOW, kVerseChild}));
+  EXPECT_TRUE(recorder.told({EVENT_OBJECT_VALUECHANGE, kVerseChild}));
+  EXPECT_TRUE(recorder.told({EVENT_OBJECT_HIDE, kVerseChild}));
+  EXPECT_EQ(recorder.children(EVENT_OBJECT_FOCUS),
+            (std::vector<LONG>{14, 3, kPictureChild, 12, kVerseChild, kPictureChild}));
 }
 
 TEST_F(Win32WindowTest, AnErrorOfAScreenReadersActionIsReportedAndTheCalendarGoesOn) {
@@ -849,6 +868,167 @@ TEST_F(Win32WindowTest, AnErrorOfAScreenReadersActionIsReportedAndTheCalendarGoe
   ASSERT_TRUE(pumpUntil([&] { return report.seen; }));
   EXPECT_EQ(report.text, errorReportText("Invalid filename"));
   EXPECT_EQ(circleColour(10), RGB(255, 255, 0));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The keyboard
+
+TEST_F(Win32WindowTest, TabMovesTheFocusAndAScreenReaderHearsEachDoor) {
+  start({5, 12});
+  AccessibleCalendar calendar(window());
+  ASSERT_TRUE(calendar.found());
+  EXPECT_EQ(calendar.focus(), 5);
+  AnnouncementRecorder recorder(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS);
+  ASSERT_TRUE(recorder.hooked());
+  pressKey(VK_TAB);
+  pressKey(VK_TAB);
+  pressKey({VK_TAB, VK_SHIFT});
+  pump(50);
+  EXPECT_EQ(recorder.children(EVENT_OBJECT_FOCUS), (std::vector<LONG>{6, 7, 6}));
+  EXPECT_EQ(calendar.focus(), 6);
+  EXPECT_EQ(calendar.name(6), "Tür 6, kommt noch");
+  EXPECT_EQ(calendar.state(6), kFocusable | kFocused);
+  EXPECT_EQ(calendar.state(5), kFocusable);
+
+  // A screen reader's spatial navigation goes where the arrow key goes.
+  const long right = calendar.navigate(6, NAVDIR_RIGHT);
+  EXPECT_GT(right, 0);
+  pressKey({VK_RIGHT, 0, true});
+  EXPECT_EQ(calendar.focus(), right);
+
+  // Without the keyboard focus the calendar has no focused element; given it back, it tells the
+  // screen reader where the focus lies.
+  SetFocus(nullptr);
+  EXPECT_EQ(calendar.focus(), -1);
+  EXPECT_EQ(calendar.state(right) & kFocused, 0);
+  recorder.clear();
+  SetFocus(window());
+  pump(50);
+  const std::vector<LONG> toldOnReturn = recorder.children(EVENT_OBJECT_FOCUS);
+  ASSERT_FALSE(toldOnReturn.empty());
+  EXPECT_EQ(toldOnReturn.back(), right);
+
+  // A screen reader moves the focus itself, to an element that can take it.
+  recorder.clear();
+  EXPECT_EQ(calendar.select(20, SELFLAG_TAKEFOCUS), S_OK);
+  EXPECT_EQ(calendar.focus(), 20);
+  EXPECT_EQ(calendar.select(kVerseChild, SELFLAG_TAKEFOCUS), S_FALSE) << "the hidden verse";
+  EXPECT_EQ(calendar.select(20, SELFLAG_TAKESELECTION), DISP_E_MEMBERNOTFOUND);
+  pump(50);
+  EXPECT_EQ(recorder.children(EVENT_OBJECT_FOCUS), std::vector<LONG>{20});
+}
+
+TEST_F(Win32WindowTest, EnterOrSpaceOpensTodaysDoorAndEscapeClosesItsVerse) {
+  struct Case {
+    const char* name;
+    KeyStroke key;
+  };
+  const Case cases[] = {
+      {"Enter", {VK_RETURN}},
+      {"the keypad's Enter", {VK_RETURN, 0, true}},
+      {"Space", {VK_SPACE}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    start({12, 12});
+    AccessibleCalendar calendar(window());
+    AnnouncementRecorder recorder(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS);
+    pressKey(c.key);
+    ASSERT_TRUE(versePanelVisible());
+    EXPECT_TRUE(fileExists(path("texte/tag12.txt")));
+    EXPECT_EQ(circleColour(12), RGB(0, 255, 0));
+    EXPECT_EQ(calendar.focus(), kVerseChild);
+    EXPECT_EQ(calendar.value(kVerseChild),
+              "Leise rieselt der Schnee,\r\nstill und starr ruht der See,\r\n"
+              "weihnachtlich glänzet der Wald:\r\nFreue dich, Christkind kommt bald!");
+    pressKey(VK_ESCAPE);
+    EXPECT_FALSE(versePanelVisible());
+    EXPECT_EQ(calendar.focus(), 12);
+    pump(50);
+    EXPECT_EQ(recorder.children(EVENT_OBJECT_FOCUS), (std::vector<LONG>{kVerseChild, 12}));
+    stop();
+    std::filesystem::remove(path("texte/tag12.txt"));
+  }
+}
+
+TEST_F(Win32WindowTest, F10OpensTheMenuBarAndTheKeysTheCalendarLeavesReachTheSystem) {
+  start({16, 12});
+  AccessibleCalendar calendar(window());
+  // F10, then to the second menu, open it and choose its first command: "Hints anzeigen". The
+  // menu reads the keys in its own loop, so they go in as one input.
+  sendKeys({{VK_F10}, {VK_RIGHT, 0, true}, {VK_DOWN, 0, true}, {VK_RETURN}});
+  EXPECT_TRUE(pumpUntil([this] { return !hintsChecked(window()); }));
+  EXPECT_EQ(calendar.focus(), 16) << "the arrows were the menu's";
+  // Alt+F4 is the system's: it closes the window.
+  pressKey({VK_F4, VK_MENU});
+  EXPECT_TRUE(pumpUntil([this] { return m_window->hwnd() == nullptr; }));
+}
+
+// The dotted focus rectangle's pixels: those of `mark`'s edge, as thick as the system draws it.
+bool onFocusMarkEdge(const Rect& mark, int x, int y) {
+  const int across = GetSystemMetrics(SM_CXFOCUSBORDER);
+  const int down = GetSystemMetrics(SM_CYFOCUSBORDER);
+  const bool inside =
+      x >= mark.left && x < mark.left + mark.width && y >= mark.top && y < mark.top + mark.height;
+  const bool inner = x >= mark.left + across && x < mark.left + mark.width - across &&
+                     y >= mark.top + down && y < mark.top + mark.height - down;
+  return inside && !inner;
+}
+
+// Where `after` differs from `before` over the whole client area: only on the edge of the focus
+// mark around a label's number, and dotted there, about every other pixel.
+void expectOnlyAFocusMarkAround(const Rect& label, const Rect& client,
+                                const std::vector<COLORREF>& before,
+                                const std::vector<COLORREF>& after) {
+  const Rect mark = focusMarkAround(label, ElementKind::Label);
+  int edge = 0;
+  int changed = 0;
+  int strays = 0;
+  for (int y = 0; y < client.height; ++y) {
+    for (int x = 0; x < client.width; ++x) {
+      const std::size_t at = static_cast<std::size_t>(y * client.width + x);
+      const bool onEdge = onFocusMarkEdge(mark, x, y);
+      edge += onEdge ? 1 : 0;
+      if (before[at] != after[at]) {
+        (onEdge ? changed : strays) += 1;
+      }
+    }
+  }
+  EXPECT_EQ(strays, 0) << "changed off the mark";
+  EXPECT_GT(changed, edge / 3) << "a mark";
+  EXPECT_LT(changed, edge * 2 / 3) << "dotted, not solid";
+}
+
+TEST_F(Win32WindowTest, AMouseUsersWindowShowsNoFocusMarkUntilAKeyThenADottedOne) {
+  start({16, 12});
+  RECT area;
+  GetClientRect(window(), &area);
+  const Rect client{0, 0, area.right, area.bottom};
+  const std::vector<COLORREF> atStart = surfacePixels(client);
+
+  // What a mouse user does that leaves nothing changed on the calendar: resting on a label until
+  // its hint, a right click, double-clicks on tomorrow's and a missed door (which moves the focus
+  // to them), a click on the photograph.
+  moveMouseTo(labelCentre(20));
+  ASSERT_TRUE(pumpUntil([this] {
+    return m_window->hintWindow() != nullptr && IsWindowVisible(m_window->hintWindow());
+  }));
+  const POINT photograph = screenPoint({5, 600 * layout().clientSize.height / 645});
+  moveMouseTo(photograph);
+  doubleClick(3);
+  pump(600);
+  doubleClick(17);
+  pump(600);
+  clickAt(photograph);
+  ASSERT_EQ(AccessibleCalendar(window()).focus(), 17);
+  const std::vector<COLORREF> mouseOnly = surfacePixels(client);
+  EXPECT_TRUE(mouseOnly == atStart) << "the mouse user's window changed";
+
+  // One key: the mark appears around the number that has the focus, and follows it.
+  pressKey(VK_TAB);
+  expectOnlyAFocusMarkAround(layout().labels[17], client, mouseOnly, surfacePixels(client));
+  pressKey({VK_TAB, VK_SHIFT});
+  expectOnlyAFocusMarkAround(layout().labels[16], client, mouseOnly, surfacePixels(client));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,8 +2,9 @@
 # Screenshots of flockenpforte.exe as a user sees it under wine, at 96, 120 and 144 dpi: the
 # start-up, today's verse (in December up to the 24th), a verse over labels 20 and 21 after a
 # picture came and went beneath it, a verse edited to hold an 84-letter word, a picture, the hint
-# of label 16 near the right edge of a 1280-pixel screen, and the error report. The calendar runs
-# in a scratch folder with the shipped res\ and prepared content files.
+# of label 16 near the right edge of a 1280-pixel screen, the error report, and the focus mark
+# after Tab; and the accessible tree at start-up as a screen reader reads it. The calendar runs in
+# a scratch folder with the shipped res\ and prepared content files.
 # Usage: screenshots.sh OUT_DIR [BUILD_DIR]   (BUILD_DIR defaults to build-win64)
 set -euo pipefail
 
@@ -77,6 +78,7 @@ for dpi in 96 120 144; do
   calendar=$!
   "$wine_run" "$prefix" "$driver" wait
   shot startup
+  "$wine_run" "$prefix" "$driver" tree | tr -d '\r' >"$out/win-$dpi-startup-tree.txt"
   if [ "$month" = 12 ] && [ "$today" -le 24 ] && [ "$today" != 10 ] && [ "$today" != 11 ]; then
     click double door "$today"
     shot verse
@@ -103,6 +105,9 @@ for dpi in 96 120 144; do
   xdotool mousemove 0 0
   click double door 10
   shot error-report
+  # The report answered from the keyboard, then Tab: the focus mark moves on to door 11.
+  xdotool key Return sleep 0.5 key Tab
+  shot focus-after-tab
   "$wine_run" "$prefix" --stop
   wait "$calendar" 2>/dev/null || true
 done

@@ -1,6 +1,8 @@
 #include "calendar_accessible.h"
 
+#include <array>
 #include <exception>
+#include <optional>
 
 #include "error_boundary.h"
 #include "win32_text.h"
@@ -39,19 +41,57 @@ const AccessibilityLibrary& accessibilityLibrary() {
   return library;
 }
 
-std::string joinedLines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) {
-    if (!text.empty()) {
-      text += "\r\n";
+// Windows parts the lines of a text with CR LF.
+std::string withWindowsLineBreaks(const std::string& text) {
+  std::string converted;
+  converted.reserve(text.size() + text.size() / 16);
+  for (const char c : text) {
+    if (c == '\n') {
+      converted += '\r';
     }
-    text += line;
+    converted += c;
   }
-  return text;
+  return converted;
 }
 
-bool isDoor(LONG child) {
-  return child >= 1 && child <= kDoorCount;
+LONG roleOf(AccessibleRole role) {
+  switch (role) {
+    case AccessibleRole::Door:
+      return ROLE_SYSTEM_PUSHBUTTON;
+    case AccessibleRole::Verse:
+      return ROLE_SYSTEM_TEXT;
+    case AccessibleRole::Picture:
+      return ROLE_SYSTEM_GRAPHIC;
+    case AccessibleRole::Area:
+      break;
+  }
+  return ROLE_SYSTEM_CLIENT;
+}
+
+LONG statesOf(const AccessibleElement& element, bool windowFocused) {
+  LONG states = 0;
+  states |= element.enabled ? 0 : STATE_SYSTEM_UNAVAILABLE;
+  states |= element.showing ? 0 : STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN;
+  states |= element.focusable ? STATE_SYSTEM_FOCUSABLE : 0;
+  states |= element.focused && windowFocused ? STATE_SYSTEM_FOCUSED : 0;
+  // The verse is read, never edited.
+  states |= element.role == AccessibleRole::Verse ? STATE_SYSTEM_READONLY : 0;
+  return states;
+}
+
+std::optional<Direction> directionOf(long navigation) {
+  switch (navigation) {
+    case NAVDIR_LEFT:
+      return Direction::Left;
+    case NAVDIR_RIGHT:
+      return Direction::Right;
+    case NAVDIR_UP:
+      return Direction::Up;
+    case NAVDIR_DOWN:
+      return Direction::Down;
+    default:
+      return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -129,23 +169,11 @@ LONG CalendarAccessible::childOf(const VARIANT& child) {
     return -1;
   }
   const LONG id = child.lVal;
-  return id >= CHILDID_SELF && id <= kPicturePanelChild ? id : -1;
+  return id >= kAreaElement && id <= kAccessibleChildCount ? id : -1;
 }
 
-Rect CalendarAccessible::boundsOf(LONG child) const {
-  const WindowLayout& layout = m_surface->layout();
-  if (isDoor(child)) {
-    return layout.labels[static_cast<std::size_t>(child - 1)];
-  }
-  if (child == kVersePanelChild) {
-    return layout.versePanel;
-  }
-  if (child == kPicturePanelChild) {
-    return layout.picturePanel;
-  }
-  RECT client;
-  GetClientRect(m_window, &client);
-  return {0, 0, client.right, client.bottom};
+bool CalendarAccessible::windowFocused() const {
+  return GetFocus() == m_window;
 }
 
 HRESULT CalendarAccessible::text(const std::string& utf8, BSTR* out) const {
@@ -174,7 +202,7 @@ HRESULT CalendarAccessible::get_accChildCount(long* count) {
   if (count == nullptr) {
     return E_POINTER;
   }
-  *count = kPicturePanelChild;
+  *count = kAccessibleChildCount;
   return m_surface == nullptr ? kDisconnected : S_OK;
 }
 
@@ -199,19 +227,7 @@ HRESULT CalendarAccessible::get_accName(VARIANT child, BSTR* name) {
     return kDisconnected;
   }
   const LONG id = childOf(child);
-  if (isDoor(id)) {
-    return text(m_surface->accessibleDoor(id).name, name);
-  }
-  switch (id) {
-    case CHILDID_SELF:
-      return text(std::string(m_surface->layout().caption), name);
-    case kVersePanelChild:
-      return text(std::string(kVersePanelAccessibleName), name);
-    case kPicturePanelChild:
-      return text(std::string(kPicturePanelAccessibleName), name);
-    default:
-      return E_INVALIDARG;
-  }
+  return id < 0 ? E_INVALIDARG : text(m_surface->accessible(id).name, name);
 }
 
 HRESULT CalendarAccessible::get_accValue(VARIANT child, BSTR* value) {
@@ -223,10 +239,15 @@ HRESULT CalendarAccessible::get_accValue(VARIANT child, BSTR* value) {
     return kDisconnected;
   }
   const LONG id = childOf(child);
-  if (id == kVersePanelChild) {
-    return text(joinedLines(m_surface->verseLines()), value);
+  if (id < 0) {
+    return E_INVALIDARG;
   }
-  return id < 0 ? E_INVALIDARG : DISP_E_MEMBERNOTFOUND;
+  // Only the verse has a text, and a text element tells it as its value.
+  const AccessibleElement element = m_surface->accessible(id);
+  if (element.role != AccessibleRole::Verse) {
+    return DISP_E_MEMBERNOTFOUND;
+  }
+  return text(withWindowsLineBreaks(element.text), value);
 }
 
 HRESULT CalendarAccessible::get_accDescription(VARIANT child, BSTR* description) {
@@ -238,10 +259,11 @@ HRESULT CalendarAccessible::get_accDescription(VARIANT child, BSTR* description)
     return kDisconnected;
   }
   const LONG id = childOf(child);
-  if (isDoor(id)) {
-    return text(m_surface->accessibleDoor(id).description, description);
+  if (id < 0) {
+    return E_INVALIDARG;
   }
-  return id < 0 ? E_INVALIDARG : S_FALSE;
+  const AccessibleElement element = m_surface->accessible(id);
+  return element.description.empty() ? S_FALSE : text(element.description, description);
 }
 
 HRESULT CalendarAccessible::get_accRole(VARIANT child, VARIANT* role) {
@@ -257,10 +279,7 @@ HRESULT CalendarAccessible::get_accRole(VARIANT child, VARIANT* role) {
     return E_INVALIDARG;
   }
   role->vt = VT_I4;
-  role->lVal = isDoor(id)                 ? ROLE_SYSTEM_PUSHBUTTON
-               : id == kVersePanelChild   ? ROLE_SYSTEM_TEXT
-               : id == kPicturePanelChild ? ROLE_SYSTEM_GRAPHIC
-                                          : ROLE_SYSTEM_CLIENT;
+  role->lVal = roleOf(m_surface->accessible(id).role);
   return S_OK;
 }
 
@@ -276,19 +295,8 @@ HRESULT CalendarAccessible::get_accState(VARIANT child, VARIANT* state) {
   if (id < 0) {
     return E_INVALIDARG;
   }
-  LONG flags = 0;
-  if (isDoor(id)) {
-    const AccessibleDoor door = m_surface->accessibleDoor(id);
-    flags |= door.enabled ? 0 : STATE_SYSTEM_UNAVAILABLE;
-    flags |= door.visible ? 0 : STATE_SYSTEM_INVISIBLE;
-  } else if (id == kVersePanelChild) {
-    flags |= STATE_SYSTEM_READONLY;
-    flags |= m_surface->state().verseVisible ? 0 : STATE_SYSTEM_INVISIBLE;
-  } else if (id == kPicturePanelChild) {
-    flags |= m_surface->state().pictureVisible ? 0 : STATE_SYSTEM_INVISIBLE;
-  }
   state->vt = VT_I4;
-  state->lVal = flags;
+  state->lVal = statesOf(m_surface->accessible(id), windowFocused());
   return S_OK;
 }
 
@@ -324,11 +332,13 @@ HRESULT CalendarAccessible::get_accFocus(VARIANT* focus) {
   if (m_surface == nullptr) {
     return kDisconnected;
   }
-  if (GetFocus() == m_window) {
-    focus->vt = VT_I4;
-    focus->lVal = CHILDID_SELF;
+  // The calendar's focus is the keyboard's only while the window has it.
+  if (!windowFocused()) {
+    return S_FALSE;
   }
-  return focus->vt == VT_EMPTY ? S_FALSE : S_OK;
+  focus->vt = VT_I4;
+  focus->lVal = m_surface->focusedElement();
+  return S_OK;
 }
 
 HRESULT CalendarAccessible::get_accSelection(VARIANT* selection) {
@@ -348,17 +358,37 @@ HRESULT CalendarAccessible::get_accDefaultAction(VARIANT child, BSTR* action) {
     return kDisconnected;
   }
   const LONG id = childOf(child);
-  if (isDoor(id)) {
-    return text(std::string(kOpenDoorActionName), action);
+  if (id < 0) {
+    return E_INVALIDARG;
   }
-  if (id == kVersePanelChild || id == kPicturePanelChild) {
-    return text(std::string(kClosePanelActionName), action);
-  }
-  return id < 0 ? E_INVALIDARG : S_FALSE;
+  const std::string_view name = m_surface->accessible(id).actionName;
+  return name.empty() ? S_FALSE : text(std::string(name), action);
 }
 
-HRESULT CalendarAccessible::accSelect(long, VARIANT) {
-  return m_surface == nullptr ? kDisconnected : DISP_E_MEMBERNOTFOUND;
+HRESULT CalendarAccessible::accSelect(long flags, VARIANT child) {
+  if (m_surface == nullptr) {
+    return kDisconnected;
+  }
+  const LONG id = childOf(child);
+  if (id < 0) {
+    return E_INVALIDARG;
+  }
+  // Nothing here is selected; the focus is all a screen reader can move.
+  if (flags != SELFLAG_TAKEFOCUS) {
+    return DISP_E_MEMBERNOTFOUND;
+  }
+  if (!m_surface->accessible(id).focusable) {
+    return S_FALSE;
+  }
+  if (!windowFocused()) {
+    SetFocus(m_window);
+  }
+  try {
+    m_surface->accessibleFocus(id);
+  } catch (...) {
+    holdError(std::current_exception());
+  }
+  return S_OK;
 }
 
 HRESULT CalendarAccessible::accLocation(long* left, long* top, long* width, long* height,
@@ -373,7 +403,7 @@ HRESULT CalendarAccessible::accLocation(long* left, long* top, long* width, long
   if (id < 0) {
     return E_INVALIDARG;
   }
-  const Rect bounds = boundsOf(id);
+  const Rect bounds = m_surface->accessible(id).bounds;
   POINT corner{bounds.left, bounds.top};
   ClientToScreen(m_window, &corner);
   *left = corner.x;
@@ -396,21 +426,33 @@ HRESULT CalendarAccessible::accNavigate(long direction, VARIANT start, VARIANT* 
     return E_INVALIDARG;
   }
   LONG to = 0;
-  switch (direction) {
-    case NAVDIR_FIRSTCHILD:
-      to = from == CHILDID_SELF ? 1 : 0;
-      break;
-    case NAVDIR_LASTCHILD:
-      to = from == CHILDID_SELF ? kPicturePanelChild : 0;
-      break;
-    case NAVDIR_NEXT:
-      to = from != CHILDID_SELF && from < kPicturePanelChild ? from + 1 : 0;
-      break;
-    case NAVDIR_PREVIOUS:
-      to = from > 1 ? from - 1 : 0;
-      break;
-    default:
-      return E_INVALIDARG;
+  if (const std::optional<Direction> spatial = directionOf(direction)) {
+    // Among the doors on the screen, as the arrow keys move.
+    if (isDoorElement(from)) {
+      std::array<bool, kDoorCount + 1> showing{};
+      for (int door = 1; door <= kDoorCount; ++door) {
+        showing[static_cast<std::size_t>(door)] = m_surface->accessible(door).showing;
+      }
+      const int found = doorInDirection(from, *spatial, m_surface->layout().labels, showing);
+      to = found != from ? found : 0;
+    }
+  } else {
+    switch (direction) {
+      case NAVDIR_FIRSTCHILD:
+        to = from == CHILDID_SELF ? 1 : 0;
+        break;
+      case NAVDIR_LASTCHILD:
+        to = from == CHILDID_SELF ? kAccessibleChildCount : 0;
+        break;
+      case NAVDIR_NEXT:
+        to = from != CHILDID_SELF && from < kAccessibleChildCount ? from + 1 : 0;
+        break;
+      case NAVDIR_PREVIOUS:
+        to = from > 1 ? from - 1 : 0;
+        break;
+      default:
+        return E_INVALIDARG;
+    }
   }
   if (to == 0) {
     return S_FALSE;
@@ -435,13 +477,8 @@ HRESULT CalendarAccessible::accHitTest(long left, long top, VARIANT* child) {
   if (!PtInRect(&client, at)) {
     return S_FALSE;
   }
-  const std::optional<SceneElement> under = elementAt(m_surface->scene(), {at.x, at.y});
   child->vt = VT_I4;
-  child->lVal = !under                                     ? CHILDID_SELF
-                : under->kind == ElementKind::Label        ? under->door
-                : under->kind == ElementKind::VersePanel   ? kVersePanelChild
-                : under->kind == ElementKind::PicturePanel ? kPicturePanelChild
-                                                           : CHILDID_SELF;
+  child->lVal = m_surface->accessibleElementAt({at.x, at.y});
   return S_OK;
 }
 
@@ -453,17 +490,12 @@ HRESULT CalendarAccessible::accDoDefaultAction(VARIANT child) {
   if (id < 0) {
     return E_INVALIDARG;
   }
-  // The action runs as a double-click's handler does: its error is reported once it is over.
+  if (m_surface->accessible(id).actionName.empty()) {
+    return DISP_E_MEMBERNOTFOUND;
+  }
+  // The action runs as a key's handler does: its error is reported once it is over.
   try {
-    if (isDoor(id)) {
-      m_surface->openDoor(id);
-    } else if (id == kVersePanelChild) {
-      m_surface->closePanel(ElementKind::VersePanel);
-    } else if (id == kPicturePanelChild) {
-      m_surface->closePanel(ElementKind::PicturePanel);
-    } else {
-      return DISP_E_MEMBERNOTFOUND;
-    }
+    m_surface->accessibleAction(id);
   } catch (...) {
     holdError(std::current_exception());
   }

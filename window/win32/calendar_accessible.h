@@ -1,9 +1,9 @@
 #pragma once
 
-// What screen readers see of the calendar's painted surface: the client area as one accessible
-// object whose children are the 24 doors, the verse panel and the picture panel, all read from the
-// surface model. A door's default action opens it exactly as a double-click on its label does; a
-// panel's closes it as a click does.
+// The calendar's painted surface as MSAA's IAccessible: the client area as one object whose
+// children are the surface model's accessible elements (the 24 doors, the verse panel and the
+// picture panel, numbered as the model numbers them). Everything it answers is read from the
+// model, and every action is handed to it; this only translates.
 
 #include <windows.h>
 
@@ -14,10 +14,6 @@
 #include "calendar_surface.h"
 
 namespace fp::win32 {
-
-// Child ids after the doors' own (1..24).
-inline constexpr LONG kVersePanelChild = kDoorCount + 1;
-inline constexpr LONG kPicturePanelChild = kDoorCount + 2;
 
 class CalendarAccessible final : public IAccessible {
  public:
@@ -70,9 +66,10 @@ class CalendarAccessible final : public IAccessible {
 
  private:
   ~CalendarAccessible() = default;
-  // The child a VARIANT names: CHILDID_SELF, a door, a panel; -1 for none of them.
+  // The element a VARIANT names: CHILDID_SELF (the area), a door, a panel; -1 for none of them.
   static LONG childOf(const VARIANT& child);
-  Rect boundsOf(LONG child) const;
+  // Whether the calendar window has the keyboard focus.
+  bool windowFocused() const;
   HRESULT text(const std::string& utf8, BSTR* out) const;
 
   ULONG m_references = 1;

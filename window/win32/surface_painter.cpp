@@ -65,6 +65,15 @@ void paintVersePanel(HDC dc, const SceneElement& panel, const CalendarSurface& s
   RestoreDC(dc, saved);
 }
 
+// The system's own dotted focus rectangle. It inverts what lies beneath through the DC's text and
+// background colours, which are set so that every Windows draws it alike.
+void paintFocusMark(HDC dc, const SceneElement& mark) {
+  const RECT place = toRECT(mark.bounds);
+  SetTextColor(dc, RGB(0, 0, 0));
+  SetBkColor(dc, RGB(255, 255, 255));
+  DrawFocusRect(dc, &place);
+}
+
 }  // namespace
 
 void paintSurface(HDC dc, SIZE clientSize, const CalendarSurface& surface,
@@ -97,6 +106,9 @@ void paintSurface(HDC dc, SIZE clientSize, const CalendarSurface& surface,
         break;
       case ElementKind::VersePanel:
         paintVersePanel(dc, element, surface, tools.verseFont);
+        break;
+      case ElementKind::FocusMark:
+        paintFocusMark(dc, element);
         break;
     }
   }

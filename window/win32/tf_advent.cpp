@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "calendar_accessible.h"
+#include "key_translation.h"
 #include "message_dialog.h"
 #include "resource_ids.h"
 #include "surface_painter.h"
@@ -307,8 +308,14 @@ LRESULT TfAdvent::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;  // nothing scrolls
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-      m_surface.keyTyped();
-      break;  // Alt+F4 and the menu keys still reach the system
+      if (onKeyDown(wParam, message == WM_SYSKEYDOWN)) {
+        return 0;
+      }
+      break;  // Alt+F4, Alt and the menu's letters still reach the system
+    case WM_SETFOCUS:
+      // The system tells of the window; a screen reader then wants the element inside it.
+      notifyScreenReaders(EVENT_OBJECT_FOCUS, m_surface.focusedElement());
+      return 0;
     case WM_TIMER:
       if (wParam == kTickTimer) {
         KillTimer(m_hwnd, kTickTimer);
@@ -380,6 +387,11 @@ void TfAdvent::onButtonUp(MouseButton button, LPARAM lParam) {
   m_surface.buttonReleased(button, clientPointOf(lParam));
 }
 
+bool TfAdvent::onKeyDown(WPARAM virtualKey, bool systemKey) {
+  const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+  return m_surface.keyPressed(keyOf(virtualKey, systemKey, shift));
+}
+
 void TfAdvent::onMouseMove(LPARAM lParam) {
   if (!m_trackingLeave) {
     TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, m_hwnd, 0};
@@ -436,30 +448,45 @@ void TfAdvent::closeWindow() {
   DestroyWindow(m_hwnd);
 }
 
-void TfAdvent::accessibleChanged(ElementKind element, int door) {
-  if (m_hwnd == nullptr) {
-    return;
+void TfAdvent::openMenu() {
+  // Posted: the menu's own message loop runs once this key is done.
+  PostMessageW(m_hwnd, WM_SYSCOMMAND, SC_KEYMENU, 0);
+}
+
+void TfAdvent::notifyScreenReaders(DWORD event, int element) {
+  if (m_accessible != nullptr && m_hwnd != nullptr) {
+    NotifyWinEvent(event, m_hwnd, OBJID_CLIENT, element);
   }
-  const auto tell = [this](DWORD event, LONG child) {
-    NotifyWinEvent(event, m_hwnd, OBJID_CLIENT, child);
-  };
-  switch (element) {
-    case ElementKind::Label:
-      tell(EVENT_OBJECT_STATECHANGE, door);
-      break;
-    case ElementKind::VersePanel:
-      if (m_surface.state().verseVisible) {
-        tell(EVENT_OBJECT_SHOW, kVersePanelChild);
-        tell(EVENT_OBJECT_VALUECHANGE, kVersePanelChild);
-      } else {
-        tell(EVENT_OBJECT_HIDE, kVersePanelChild);
+}
+
+void TfAdvent::accessibleChanged(int element, AccessibleChange change) {
+  if (m_accessible == nullptr) {
+    return;  // no screen reader has asked for the calendar
+  }
+  switch (change) {
+    case AccessibleChange::Focus:
+      // The focus inside the calendar is news only while the calendar has the keyboard.
+      if (GetFocus() == m_hwnd) {
+        notifyScreenReaders(EVENT_OBJECT_FOCUS, element);
       }
       break;
-    case ElementKind::PicturePanel:
-      tell(m_surface.state().pictureVisible ? EVENT_OBJECT_SHOW : EVENT_OBJECT_HIDE,
-           kPicturePanelChild);
+    case AccessibleChange::State:
+      notifyScreenReaders(EVENT_OBJECT_STATECHANGE, element);
       break;
-    default:
+    case AccessibleChange::Name:
+      notifyScreenReaders(EVENT_OBJECT_NAMECHANGE, element);
+      break;
+    case AccessibleChange::Description:
+      notifyScreenReaders(EVENT_OBJECT_DESCRIPTIONCHANGE, element);
+      break;
+    case AccessibleChange::Text:
+      notifyScreenReaders(EVENT_OBJECT_VALUECHANGE, element);
+      break;
+    case AccessibleChange::Shown:
+      notifyScreenReaders(EVENT_OBJECT_SHOW, element);
+      break;
+    case AccessibleChange::Hidden:
+      notifyScreenReaders(EVENT_OBJECT_HIDE, element);
       break;
   }
 }

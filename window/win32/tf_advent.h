@@ -2,8 +2,8 @@
 
 // The calendar window on plain Win32. Its client area is the core's surface model, painted in one
 // routine with no child windows; it hands raw mouse, keyboard and timer input to the model, carries
-// out what the model asks of its host (repaint, hint, timer, dialogs) and answers screen readers
-// from the same model. Every decision is the model's or the controller's.
+// out what the model asks of its host (repaint, hint, timer, dialogs, the menu) and answers screen
+// readers from the same model. Every decision is the model's or the controller's.
 
 #include <windows.h>
 
@@ -63,7 +63,8 @@ class TfAdvent : public WindowBase<TfAdvent>, public SurfaceHost {
   void setHintsChecked(bool checked) override;
   void showInformation(const std::string& caption, const std::string& text) override;
   void closeWindow() override;
-  void accessibleChanged(ElementKind element, int door) override;
+  void openMenu() override;
+  void accessibleChanged(int element, AccessibleChange change) override;
 
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -79,6 +80,10 @@ class TfAdvent : public WindowBase<TfAdvent>, public SurfaceHost {
   void onButtonDown(MouseButton button, LPARAM lParam);
   void onButtonUp(MouseButton button, LPARAM lParam);
   void onMouseMove(LPARAM lParam);
+  // Whether the calendar answered the key; the others go on to the system.
+  bool onKeyDown(WPARAM virtualKey, bool systemKey);
+  // Tells screen readers of `element`: only once one has asked for the calendar's object.
+  void notifyScreenReaders(DWORD event, int element);
   LRESULT onGetObject(WPARAM wParam, LPARAM lParam);
   // The verse font, made when a verse is first painted: most starts never need it.
   HFONT verseFontForPainting();

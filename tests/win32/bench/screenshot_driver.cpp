@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <string>
+#include <utility>
 
 #include "tf_advent.h"
 
@@ -66,7 +67,8 @@ std::string utf8(const wchar_t* text) {
   return bytes;
 }
 
-// Every child of the calendar as a screen reader reads it: name, role, states, description.
+// Every child of the calendar as a screen reader reads it: name, role, states, description, action,
+// value; then the child with the focus.
 void printTree(HWND window) {
   IAccessible* calendar = nullptr;
   if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
@@ -85,6 +87,7 @@ void printTree(HWND window) {
     BSTR name = nullptr;
     BSTR description = nullptr;
     BSTR action = nullptr;
+    BSTR value = nullptr;
     VARIANT role;
     VARIANT state;
     VariantInit(&role);
@@ -92,27 +95,37 @@ void printTree(HWND window) {
     calendar->get_accName(id, &name);
     calendar->get_accDescription(id, &description);
     calendar->get_accDefaultAction(id, &action);
+    calendar->get_accValue(id, &value);
     calendar->get_accRole(id, &role);
     calendar->get_accState(id, &state);
     wchar_t roleText[64] = L"";
     GetRoleTextW(static_cast<DWORD>(role.lVal), roleText, 64);
     std::string states;
-    if (state.lVal & STATE_SYSTEM_UNAVAILABLE) {
-      states += " unavailable";
+    const std::pair<long, const char*> stateNames[] = {
+        {STATE_SYSTEM_UNAVAILABLE, " unavailable"}, {STATE_SYSTEM_INVISIBLE, " invisible"},
+        {STATE_SYSTEM_OFFSCREEN, " offscreen"},     {STATE_SYSTEM_READONLY, " read-only"},
+        {STATE_SYSTEM_FOCUSABLE, " focusable"},     {STATE_SYSTEM_FOCUSED, " focused"},
+    };
+    for (const auto& [flag, text] : stateNames) {
+      if (state.lVal & flag) {
+        states += text;
+      }
     }
-    if (state.lVal & STATE_SYSTEM_INVISIBLE) {
-      states += " invisible";
-    }
-    if (state.lVal & STATE_SYSTEM_READONLY) {
-      states += " read-only";
-    }
-    std::printf("%s%ld %s \"%s\"%s%s%s%s%s\n", child == 0 ? "" : "  ", child,
+    std::printf("%s%ld %s \"%s\"%s%s%s%s%s%s%s\n", child == 0 ? "" : "  ", child,
                 utf8(roleText).c_str(), utf8(name).c_str(), states.c_str(),
                 description != nullptr ? " - " : "", utf8(description).c_str(),
-                action != nullptr ? " - action: " : "", utf8(action).c_str());
+                action != nullptr ? " - action: " : "", utf8(action).c_str(),
+                value != nullptr ? " - value: " : "", utf8(value).c_str());
+    SysFreeString(value);
     SysFreeString(name);
     SysFreeString(description);
     SysFreeString(action);
+  }
+  VARIANT focus;
+  VariantInit(&focus);
+  calendar->get_accFocus(&focus);
+  if (focus.vt == VT_I4) {
+    std::printf("focus: %ld\n", focus.lVal);
   }
   calendar->Release();
 }
