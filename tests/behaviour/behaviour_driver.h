@@ -68,6 +68,9 @@ class BehaviourDriver {
   virtual std::string accessibleDescription(int element) = 0;
   // Whether an error is reported in a dialog (the windows) or only raised (the recording view).
   virtual bool reportsErrorsInADialog() const = 0;
+  // The running test program's file name without folder and extension, as the driver finds it
+  // from the system (not from the window); where errors are not reported in a dialog, empty.
+  virtual std::string programFileTitle() const = 0;
 };
 
 // Runs every row of the table on a fresh driver each.

@@ -496,14 +496,13 @@ void runRow(BehaviourDriver& driver, const Row& row) {
     if (expected && expected->kind == ShownDialog::Kind::ErrorReport &&
         driver.reportsErrorsInADialog()) {
       expected->text += kErrorReportTail;
+      // An error report's caption is the program's title: its file name without the extension.
+      expected->caption = driver.programFileTitle();
     }
     ASSERT_EQ(seen.has_value(), expected.has_value());
     if (seen) {
       EXPECT_EQ(seen->kind, expected->kind);
-      // An error report's caption is the program's title, which differs by layer.
-      if (expected->kind == ShownDialog::Kind::Information) {
-        EXPECT_EQ(seen->caption, expected->caption);
-      }
+      EXPECT_EQ(seen->caption, expected->caption);
       EXPECT_EQ(withLineFeeds(seen->text), expected->text);
     }
   }

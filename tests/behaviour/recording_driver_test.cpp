@@ -158,6 +158,7 @@ class RecordingDriver : public BehaviourDriver {
     return m_surface->accessible(element).description;
   }
   bool reportsErrorsInADialog() const override { return false; }
+  std::string programFileTitle() const override { return ""; }
 
  private:
   void click(Point at) {
