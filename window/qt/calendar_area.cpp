@@ -1,6 +1,8 @@
 #include "calendar_area.h"
 
 #include <qdrawutil.h>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -10,6 +12,7 @@
 #include <new>
 #include <optional>
 
+#include "calendar_accessible.h"
 #include "door_rules.h"
 #include "handler_call.h"
 #include "qt_convert.h"
@@ -60,6 +63,43 @@ std::optional<MouseButton> surfaceButton(Qt::MouseButton button) {
   }
 }
 
+// The platform's key as the calendar knows it. Keys held with Ctrl, Alt or Meta belong to the
+// window and the desktop; Shift only turns Tab round.
+Key surfaceKey(const QKeyEvent& event) {
+  if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+    return Key::Other;
+  }
+  switch (event.key()) {
+    case Qt::Key_Tab:
+      return event.modifiers() & Qt::ShiftModifier ? Key::BackTab : Key::Tab;
+    case Qt::Key_Backtab:
+      return Key::BackTab;
+    case Qt::Key_Left:
+      return Key::Left;
+    case Qt::Key_Right:
+      return Key::Right;
+    case Qt::Key_Up:
+      return Key::Up;
+    case Qt::Key_Down:
+      return Key::Down;
+    case Qt::Key_Home:
+      return Key::Home;
+    case Qt::Key_End:
+      return Key::End;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:  // on the keypad
+      return Key::Enter;
+    case Qt::Key_Space:
+      return Key::Space;
+    case Qt::Key_Escape:
+      return Key::Escape;
+    case Qt::Key_F10:
+      return Key::Menu;
+    default:
+      return Key::Other;
+  }
+}
+
 }  // namespace
 
 CalendarArea::CalendarArea(CalendarSurface& surface, DecodedPicture background, QWidget* parent)
@@ -69,7 +109,7 @@ CalendarArea::CalendarArea(CalendarSurface& surface, DecodedPicture background, 
   // Every pixel is painted here, the plain window colour included.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
-  // Keys reach the area, so that a key typed puts a hint away.
+  // Keys reach the area: they move the focus among the doors, open them and put a hint away.
   setFocusPolicy(Qt::StrongFocus);
 
   // Door numbers in the button-text colour; a disabled label keeps the palette's disabled look.
@@ -132,6 +172,9 @@ void CalendarArea::paintEvent(QPaintEvent* event) {
       case ElementKind::VersePanel:
         paintVerse(painter, element);
         break;
+      case ElementKind::FocusMark:
+        paintFocusMark(painter, element);
+        break;
     }
     painter.restore();
   }
@@ -181,6 +224,16 @@ void CalendarArea::paintVerse(QPainter& painter, const SceneElement& panel) cons
   }
 }
 
+void CalendarArea::paintFocusMark(QPainter& painter, const SceneElement& mark) const {
+  // A one-pixel frame of black and white dots in turn, as a checkerboard lays them: it shows on
+  // the photograph, the circles and the blue panel alike, and its corners meet in step.
+  const QRect bounds = toQRect(mark.bounds);
+  painter.setClipRegion(QRegion(bounds) - QRegion(bounds.adjusted(1, 1, -1, -1)),
+                        Qt::IntersectClip);
+  painter.fillRect(bounds, Qt::white);
+  painter.fillRect(bounds, QBrush(Qt::black, Qt::Dense4Pattern));
+}
+
 void CalendarArea::press(QMouseEvent* event) {
   event->accept();
   const std::optional<MouseButton> button = surfaceButton(event->button());
@@ -224,9 +277,23 @@ void CalendarArea::wheelEvent(QWheelEvent* event) {
 }
 
 void CalendarArea::keyPressEvent(QKeyEvent* event) {
-  m_surface.keyTyped();
-  // Passed on, so that the window's own keys keep working.
-  event->ignore();
+  const Key key = surfaceKey(*event);
+  // A key whose handler failed was the calendar's all the same.
+  bool answered = true;
+  callHandler([this, key, &answered] { answered = m_surface.keyPressed(key); });
+  // The others go on to the window, so that its own keys keep working.
+  event->setAccepted(answered);
+}
+
+void CalendarArea::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  // A screen reader hears which door has the focus when the window comes up or returns from a
+  // menu or a dialog.
+  announceFocusEntry(*this);
+}
+
+bool CalendarArea::focusNextPrevChild(bool) {
+  return false;
 }
 
 }  // namespace fp

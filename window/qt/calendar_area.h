@@ -1,8 +1,9 @@
 #pragma once
 
 // The calendar's client area: one widget that paints the surface model's scene in one go and hands
-// the raw mouse, wheel and key input to it. Where things lie, what covers what and what a press
-// means is the model's; this widget only turns it into pixels and events.
+// the raw mouse, wheel and key input to it. Where things lie, what covers what, what a press or a
+// key means and where the keyboard focus is are the model's; this widget only turns it into
+// pixels and events.
 
 #include <QFont>
 #include <QImage>
@@ -43,12 +44,16 @@ class CalendarArea : public QWidget {
   void leaveEvent(QEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  // Tab and Shift+Tab move the focus among the doors, not out of the area.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   void paintCircle(QPainter& painter, const SceneElement& circle) const;
   void paintPicture(QPainter& painter, const SceneElement& panel) const;
   void paintLabel(QPainter& painter, const SceneElement& label) const;
   void paintVerse(QPainter& painter, const SceneElement& panel) const;
+  void paintFocusMark(QPainter& painter, const SceneElement& mark) const;
   void press(QMouseEvent* event);
 
   CalendarSurface& m_surface;
