@@ -406,6 +406,10 @@ TEST_F(WindowTest, VersePanelNeverScrolls) {
                       QPoint(middle.toPoint().x(), panel.bottom() + 40));
   ASSERT_TRUE(shown().verseVisible);
   EXPECT_EQ(painted(), before) << "drag";
+  // Nor does a screen reader find a place for the lines below the panel's foot.
+  QAccessibleTextInterface* text = reader(kVerseElement)->textInterface();
+  EXPECT_FALSE(text->characterRect(0).isNull());
+  EXPECT_TRUE(text->characterRect(text->characterCount() - 1).isNull());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -982,6 +986,30 @@ TEST_F(WindowTest, TheVerseIsReadThroughQtsTextInterface) {
     EXPECT_EQ(end, c.start + found.size());
   }
   EXPECT_EQ(text->selectionCount(), 0);
+
+  // Where the characters are painted, for a reader's review of the screen: "Erste" and "Zeile"
+  // side by side, the second line below, each on the panel's white letters.
+  const QImage painted = grabArea();
+  const auto local = [this](QRect global) {
+    return QRect(area()->mapFromGlobal(global.topLeft()), global.size());
+  };
+  const QRect first = local(text->characterRect(0));
+  const QRect zeile = local(text->characterRect(6));
+  const QRect second = local(text->characterRect(12));
+  for (const QRect& letter : {first, zeile, second}) {
+    ASSERT_TRUE(toQRect(layout().versePanel).contains(letter));
+    bool white = false;
+    for (int y = letter.top(); y <= letter.bottom(); ++y) {
+      for (int x = letter.left(); x <= letter.right(); ++x) {
+        white = white || painted.pixel(x, y) == qRgb(255, 255, 255);
+      }
+    }
+    EXPECT_TRUE(white) << "no letter at " << letter.x() << "," << letter.y();
+  }
+  EXPECT_EQ(zeile.top(), first.top());
+  EXPECT_GT(zeile.left(), first.right());
+  EXPECT_GE(second.top(), first.bottom());
+  EXPECT_TRUE(text->characterRect(verse.size()).isNull());
 
   pressKey(Qt::Key_Escape);
   EXPECT_TRUE(reader(kVerseElement)->state().invisible);

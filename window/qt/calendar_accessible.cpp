@@ -146,8 +146,9 @@ class ElementPart final : public QAccessibleInterface,
     }
   }
 
-  // Text: the verse as one string, its lines parted by '\n'. Nothing can be selected and there is
-  // no caret; where Qt's defaults find words, lines and sentences, they are used.
+  // Text: the verse as one string, its lines parted by '\n', and where each character is painted.
+  // Nothing can be selected and there is no caret; where Qt's defaults find words, lines and
+  // sentences, they are used.
   void selection(int, int* startOffset, int* endOffset) const override {
     *startOffset = 0;
     *endOffset = 0;
@@ -166,7 +167,13 @@ class ElementPart final : public QAccessibleInterface,
     return all.mid(startOffset, endOffset - startOffset);
   }
   int characterCount() const override { return static_cast<int>(verseText().size()); }
-  QRect characterRect(int) const override { return QRect(); }
+  QRect characterRect(int offset) const override {
+    if (!m_area) {
+      return QRect();
+    }
+    const QRect local = m_area->verseCharacterRect(verseText(), offset);
+    return local.isNull() ? QRect() : QRect(m_area->mapToGlobal(local.topLeft()), local.size());
+  }
   int offsetAtPoint(const QPoint&) const override { return -1; }
   void scrollToSubstring(int, int) override {}
   QString attributes(int, int* startOffset, int* endOffset) const override {

@@ -133,16 +133,76 @@ void CalendarArea::applyLayout(const WindowLayout& layout) {
   update();
 }
 
+std::size_t CalendarArea::shownVerseRows() const {
+  // Only the rows that fit are ever painted: the panel does not scroll.
+  const Rect area = verseTextArea(m_surface.layout(), m_surface.dpi());
+  return static_cast<std::size_t>(
+      area.height / std::max(1, QFontMetrics(m_verseFont).lineSpacing()) + 1);
+}
+
 std::vector<std::string> CalendarArea::verseRows() const {
   const QFontMetrics metrics(m_verseFont);
-  const Rect area = verseTextArea(m_surface.layout(), m_surface.dpi());
-  // Only the rows that fit are ever painted: the panel does not scroll.
-  const auto shownRows =
-      static_cast<std::size_t>(area.height / std::max(1, metrics.lineSpacing()) + 1);
   return wrapVerseLines(
-      m_surface.verseLines(), area.width,
+      m_surface.verseLines(), verseTextArea(m_surface.layout(), m_surface.dpi()).width,
       [&metrics](std::string_view text) { return metrics.horizontalAdvance(toQString(text)); },
-      shownRows);
+      shownVerseRows());
+}
+
+QRect CalendarArea::verseCharacterRect(const QString& text, int offset) const {
+  if (offset < 0 || offset >= text.size()) {
+    return QRect();
+  }
+  // The text's line the offset lies in (a line break counts as the end of its line), and where.
+  const int lineStart = offset == 0 ? 0 : static_cast<int>(text.lastIndexOf(u'\n', offset - 1)) + 1;
+  const QStringList textLines = text.split(u'\n');
+  const auto wanted = static_cast<int>(text.left(lineStart).count(u'\n'));
+  const int column = offset - lineStart;
+
+  const QFontMetrics metrics(m_verseFont);
+  const TextMeasure measure = [&metrics](std::string_view piece) {
+    return metrics.horizontalAdvance(toQString(piece));
+  };
+  const QRect area = toQRect(verseTextArea(m_surface.layout(), m_surface.dpi()));
+  const std::size_t shownRows = shownVerseRows();
+  // The panel's lines are wrapped one by one as verseRows() wraps them all; the text's lines are
+  // the panel's in order, the blank ones left out.
+  std::size_t row = 0;
+  int textLine = 0;
+  for (const std::string& line : m_surface.verseLines()) {
+    if (row >= shownRows) {
+      break;
+    }
+    const std::vector<std::string> rows =
+        wrapVerseLines({line}, area.width(), measure, shownRows - row);
+    const QString shown = toQString(line);
+    if (textLine < textLines.size() && shown == textLines[textLine]) {
+      if (textLine == wanted) {
+        // Each row is the next piece of the line; a space where it broke belongs to no row.
+        qsizetype from = 0;
+        for (std::size_t piece = 0; piece < rows.size(); ++piece) {
+          const QString rowText = toQString(rows[piece]);
+          const qsizetype at = shown.indexOf(rowText, from);
+          from = at + rowText.size();
+          if (column >= from && piece + 1 < rows.size()) {
+            continue;
+          }
+          const int top = area.top() + static_cast<int>(row + piece) * metrics.lineSpacing();
+          if (top >= area.bottom()) {
+            return QRect();
+          }
+          const int inRow = static_cast<int>(std::clamp<qsizetype>(column - at, 0, rowText.size()));
+          const int left = area.left() + (area.width() - metrics.horizontalAdvance(rowText)) / 2;
+          return QRect(left + metrics.horizontalAdvance(rowText.left(inRow)), top,
+                       std::max(1, metrics.horizontalAdvance(rowText.mid(inRow, 1))),
+                       metrics.lineSpacing());
+        }
+        return QRect();
+      }
+      ++textLine;
+    }
+    row += rows.size();
+  }
+  return QRect();
 }
 
 void CalendarArea::paintEvent(QPaintEvent* event) {

@@ -34,6 +34,9 @@ class CalendarArea : public QWidget {
   // The verse as its rows are painted: the model's lines broken at the text area's width, as
   // many as the panel shows.
   std::vector<std::string> verseRows() const;
+  // Where the character at `offset` of the verse's accessible text (its lines without the blank
+  // ones, parted by '\n') is painted, in the area; an empty rect where the panel does not show it.
+  QRect verseCharacterRect(const QString& text, int offset) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -55,6 +58,8 @@ class CalendarArea : public QWidget {
   void paintVerse(QPainter& painter, const SceneElement& panel) const;
   void paintFocusMark(QPainter& painter, const SceneElement& mark) const;
   void press(QMouseEvent* event);
+  // How many rows the verse panel shows at most.
+  std::size_t shownVerseRows() const;
 
   CalendarSurface& m_surface;
   DecodedPicture m_backgroundPixels;
