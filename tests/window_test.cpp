@@ -1067,7 +1067,12 @@ TEST_F(WindowTest, ScreenReadersAreToldOfEachChangeAsQtEvents) {
   std::filesystem::create_directory(path("texte"));
   place("texte/tag12.txt", "Vers eins\r\nVers zwei\r\n");
   start({12, 12});
+  // A reader that has read the whole tree, as a screen reader does when the window comes up: the
+  // events tell it what changed since.
   QAccessibleInterface* calendar = calendarReader();
+  for (int index = 0; index < calendar->childCount(); ++index) {
+    calendar->child(index);
+  }
   struct Step {
     int element;
     AccessibleChange change;

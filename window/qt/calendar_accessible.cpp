@@ -4,7 +4,9 @@
 #include <QPointer>
 #include <QWindow>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <utility>
 
 #include "calendar_area.h"
@@ -206,30 +208,36 @@ class ElementPart final : public QAccessibleInterface,
 
   QPointer<CalendarArea> m_area;
   int m_element;
-  // What screen readers were last told: events carry the difference.
+  // What screen readers could last know, from when they first asked for the element: events carry
+  // the difference.
   QAccessible::State m_toldState;
   QString m_toldText;
 };
 
+// Qt makes this interface for the area when the window first shows, screen reader or not: the
+// elements are made only once something asks for them.
 class AreaAccessible : public QAccessibleWidget {
  public:
-  explicit AreaAccessible(CalendarArea* area) : QAccessibleWidget(area, QAccessible::Client) {
-    for (int element = 1; element <= kAccessibleChildCount; ++element) {
-      auto* part = new ElementPart(area, element);
-      m_parts[static_cast<std::size_t>(accessibleChildIndex(element))] = part;
-      m_ids[static_cast<std::size_t>(accessibleChildIndex(element))] =
-          QAccessible::registerAccessibleInterface(part);
-    }
-  }
+  explicit AreaAccessible(CalendarArea* area) : QAccessibleWidget(area, QAccessible::Client) {}
   ~AreaAccessible() override {
     for (QAccessible::Id id : m_ids) {
-      QAccessible::deleteAccessibleInterface(id);
+      if (id != 0) {
+        QAccessible::deleteAccessibleInterface(id);
+      }
     }
   }
 
   ElementPart* part(int element) const {
     const int index = accessibleChildIndex(element);
-    return index >= 0 && index < childCount() ? m_parts[static_cast<std::size_t>(index)] : nullptr;
+    if (index < 0 || index >= childCount()) {
+      return nullptr;
+    }
+    const auto at = static_cast<std::size_t>(index);
+    if (m_parts[at] == nullptr) {
+      m_parts[at] = new ElementPart(area(), element);
+      m_ids[at] = QAccessible::registerAccessibleInterface(m_parts[at]);
+    }
+    return m_parts[at];
   }
 
   QString text(QAccessible::Text kind) const override {
@@ -241,12 +249,10 @@ class AreaAccessible : public QAccessibleWidget {
   int childCount() const override { return kAccessibleChildCount; }
   QAccessibleInterface* child(int index) const override { return part(index + 1); }
   int indexOfChild(const QAccessibleInterface* child) const override {
-    for (int index = 0; index < childCount(); ++index) {
-      if (this->child(index) == child) {
-        return index;
-      }
-    }
-    return -1;
+    const auto found = std::find(m_parts.begin(), m_parts.end(), child);
+    return found == m_parts.end() || child == nullptr
+               ? -1
+               : static_cast<int>(std::distance(m_parts.begin(), found));
   }
   QAccessibleInterface* childAt(int x, int y) const override {
     const QPoint local = area()->mapFromGlobal(QPoint(x, y));
@@ -262,8 +268,8 @@ class AreaAccessible : public QAccessibleWidget {
  private:
   CalendarArea* area() const { return static_cast<CalendarArea*>(widget()); }
 
-  std::array<ElementPart*, kAccessibleChildCount> m_parts{};
-  std::array<QAccessible::Id, kAccessibleChildCount> m_ids{};
+  mutable std::array<ElementPart*, kAccessibleChildCount> m_parts{};
+  mutable std::array<QAccessible::Id, kAccessibleChildCount> m_ids{};
 };
 
 QAccessibleInterface* calendarAccessibleFactory(const QString& className, QObject* object) {
