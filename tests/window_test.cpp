@@ -2,7 +2,9 @@
 #include <QApplication>
 #include <QFont>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <utility>
 
@@ -396,16 +399,25 @@ TEST_F(WindowTest, VersePanelNeverScrolls) {
   doubleClick(1);
   ASSERT_TRUE(shown().verseVisible);
   const QRect panel = toQRect(layout().versePanel);
-  const QImage before = grabArea().copy(panel);
+  // The panel as painted, but for the place of the focus mark, which the first key puts there.
+  const auto painted = [this, panel] {
+    QImage image = grabArea();
+    QPainter painter(&image);
+    painter.setPen(Qt::magenta);
+    painter.drawRect(toQRect(focusMarkAround(layout().versePanel, ElementKind::VersePanel))
+                         .adjusted(0, 0, -1, -1));
+    return image.copy(panel);
+  };
+  const QImage before = painted();
 
   const QPointF middle = QRectF(panel).center();
   QWheelEvent wheel(middle, area()->mapToGlobal(middle), QPoint(0, 0), QPoint(0, -360),
                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(area(), &wheel);
-  EXPECT_EQ(grabArea().copy(panel), before) << "wheel";
+  EXPECT_EQ(painted(), before) << "wheel";
   for (Qt::Key key : {Qt::Key_PageDown, Qt::Key_Down, Qt::Key_End}) {
     QTest::keyClick(area(), key);
-    EXPECT_EQ(grabArea().copy(panel), before) << "key " << key;
+    EXPECT_EQ(painted(), before) << "key " << key;
   }
   // A drag that would select and scroll a text box; it ends outside the panel, so no click.
   QTest::mousePress(area(), Qt::LeftButton, Qt::NoModifier, middle.toPoint());
@@ -413,7 +425,11 @@ TEST_F(WindowTest, VersePanelNeverScrolls) {
   QTest::mouseRelease(area(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(middle.toPoint().x(), panel.bottom() + 40));
   ASSERT_TRUE(shown().verseVisible);
-  EXPECT_EQ(grabArea().copy(panel), before) << "drag";
+  EXPECT_EQ(painted(), before) << "drag";
+  // Nor does a screen reader find a place for the lines below the panel's foot.
+  QAccessibleTextInterface* text = reader(kVerseElement)->textInterface();
+  EXPECT_FALSE(text->characterRect(0).isNull());
+  EXPECT_TRUE(text->characterRect(text->characterCount() - 1).isNull());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -620,86 +636,304 @@ TEST_F(WindowHintTest, HintAppearsOnTheGridBelowThePointerAndStaysOnTheScreen) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The keyboard
+
+TEST_F(WindowTest, KeysReachTheDoorsAsTheWindowSystemSendsThem) {
+  struct Case {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int focus;  // afterwards; today's door 12 has it before
+  };
+  const Case cases[] = {
+      {"Tab", Qt::Key_Tab, Qt::NoModifier, 13},
+      {"Tab with Shift", Qt::Key_Tab, Qt::ShiftModifier, 11},
+      {"Backtab", Qt::Key_Backtab, Qt::ShiftModifier, 11},
+      {"Ctrl+Tab belongs to the window", Qt::Key_Tab, Qt::ControlModifier, 12},
+      {"Enter on the keypad", Qt::Key_Enter, Qt::KeypadModifier, kVerseElement},
+      {"Home on the keypad", Qt::Key_Home, Qt::KeypadModifier, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ScopedWorkingDirectory here(dir.path());
+    start({12, 12});
+    pressKey(c.key, c.modifiers);
+    EXPECT_EQ(m_window->surface().focusedElement(), c.focus);
+    // Tab never hands the keyboard focus on to another widget.
+    EXPECT_EQ(QApplication::focusWidget(), area());
+    m_window.reset();
+  }
+}
+
+TEST_F(WindowTest, F10OpensTheFileMenuAndEscapeReturnsToTheDoors) {
+  start({16, 12});
+  pressKey(Qt::Key_F10);
+  auto* file = m_window->findChild<QMenu*>(QStringLiteral("mFile"));
+  ASSERT_TRUE(QTest::qWaitFor([file] { return QApplication::activePopupWidget() == file; }, 2000));
+  ASSERT_NE(file->activeAction(), nullptr);
+  EXPECT_EQ(file->activeAction()->text(), QStringLiteral("Verlassen"));
+  QTest::keyClick(file, Qt::Key_Escape);
+  ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 2000));
+  // As after Alt, the menu bar keeps the keys until a second Escape.
+  EXPECT_EQ(QApplication::focusWidget(), m_window->menuBar());
+  pressKey(Qt::Key_Escape);
+  EXPECT_EQ(QApplication::focusWidget(), area());
+  pressKey(Qt::Key_Tab);
+  EXPECT_EQ(m_window->surface().focusedElement(), 17);
+}
+
+// Whether every pixel of `rect`'s one-pixel edge is black or white, each the other colour than the
+// next one along the edge, as a dotted focus rectangle is drawn.
+::testing::AssertionResult isDottedFrame(const QImage& image, QRect rect) {
+  std::vector<QPoint> edge;
+  for (int x = rect.left(); x <= rect.right(); ++x) {
+    edge.emplace_back(x, rect.top());
+    edge.emplace_back(x, rect.bottom());
+  }
+  for (int y = rect.top() + 1; y < rect.bottom(); ++y) {
+    edge.emplace_back(rect.left(), y);
+    edge.emplace_back(rect.right(), y);
+  }
+  for (const QPoint at : edge) {
+    const QRgb pixel = image.pixel(at);
+    if (pixel != qRgb(0, 0, 0) && pixel != qRgb(255, 255, 255)) {
+      return ::testing::AssertionFailure()
+             << "neither black nor white at " << at.x() << "," << at.y();
+    }
+    const QPoint next =
+        at + (at.y() == rect.top() || at.y() == rect.bottom() ? QPoint(1, 0) : QPoint(0, 1));
+    if (rect.contains(next) && image.pixel(next) == pixel) {
+      return ::testing::AssertionFailure()
+             << "two dots of one colour at " << at.x() << "," << at.y();
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Where the surface puts the focus mark, or nothing.
+std::optional<QRect> focusMark(const CalendarSurface& surface) {
+  for (const SceneElement& element : surface.scene()) {
+    if (element.kind == ElementKind::FocusMark) {
+      return toQRect(element.bounds);
+    }
+  }
+  return std::nullopt;
+}
+
+TEST_F(WindowTest, AMouseUserSeesNoFocusMarkUntilAKeyIsPressed) {
+  start({16, 12});
+  const QImage untouched = grabArea();
+  // Everything a mouse can do that leaves the calendar as it was: a rest until the hint, a right
+  // press, a double-click on a missed door, a click on the photograph, the pointer leaving.
+  QTest::mouseMove(area(), labelCentre(17) + QPoint(1, 0));
+  QTest::mouseMove(area(), labelCentre(17));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [this] { return m_window->hintTip() != nullptr && m_window->hintTip()->isVisible(); }, 3000));
+  QTest::mouseClick(area(), Qt::RightButton, Qt::NoModifier, labelCentre(17));
+  doubleClick(3);
+  clickAt(QPoint(984, 300));
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(area(), &leave);
+  EXPECT_EQ(grabArea(), untouched) << "the mouse changed the picture";
+
+  pressKey(Qt::Key_Tab);
+  const std::optional<QRect> mark = focusMark(m_window->surface());
+  ASSERT_TRUE(mark);
+  EXPECT_TRUE(toQRect(layout().labels[16]).contains(*mark)) << "around door 17's number";
+  const QImage marked = grabArea();
+  EXPECT_TRUE(isDottedFrame(marked, *mark));
+  // Nothing but the mark changed.
+  const QRegion edge = QRegion(*mark) - QRegion(mark->adjusted(1, 1, -1, -1));
+  for (int y = 0; y < marked.height(); ++y) {
+    for (int x = 0; x < marked.width(); ++x) {
+      if (!edge.contains(QPoint(x, y))) {
+        ASSERT_EQ(marked.pixel(x, y), untouched.pixel(x, y)) << "at " << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST_F(WindowTest, TheFocusMarkShowsOnThePanelsToo) {
+  std::filesystem::create_directory(path("bilder"));
+  place("bilder/tag3.jpg", fixtureBytes("baseline.jpg"));
+  struct Case {
+    const char* name;
+    std::vector<Qt::Key> keys;  // from today's door 16
+    int focus;
+  };
+  const Case cases[] = {
+      {"the verse panel", {Qt::Key_Return}, kVerseElement},
+      {"the picture panel",
+       {Qt::Key_Home, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return},
+       kPictureElement},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    start({16, 12});
+    for (Qt::Key key : c.keys) {
+      pressKey(key);
+    }
+    ASSERT_EQ(m_window->surface().focusedElement(), c.focus);
+    const std::optional<QRect> mark = focusMark(m_window->surface());
+    ASSERT_TRUE(mark);
+    EXPECT_TRUE(isDottedFrame(grabArea(), *mark));
+    m_window.reset();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
 // Screen readers
 
-struct AccessibleDoorRow {
-  QString name;
-  QString description;
-  bool disabled;
-  bool invisible;
-};
-
-AccessibleDoorRow doorRow(QAccessibleInterface* door) {
-  return {door->text(QAccessible::Name), door->text(QAccessible::Description),
-          door->state().disabled != 0, door->state().invisible != 0};
+// A default action of the reader's, carried out once the reader's call has returned.
+void readerAction(QAccessibleInterface* element, const QString& action) {
+  QAccessibleActionInterface* actions = element->actionInterface();
+  ASSERT_NE(actions, nullptr);
+  ASSERT_TRUE(actions->actionNames().contains(action));
+  actions->doAction(action);
+  QCoreApplication::sendPostedEvents();
 }
 
-void pressDoor(QAccessibleInterface* area, int door) {
-  QAccessibleActionInterface* action = area->child(door - 1)->actionInterface();
-  ASSERT_NE(action, nullptr);
-  ASSERT_TRUE(action->actionNames().contains(QAccessibleActionInterface::pressAction()));
-  action->doAction(QAccessibleActionInterface::pressAction());
+void pressDoor(QAccessibleInterface* door) {
+  readerAction(door, QAccessibleActionInterface::pressAction());
 }
 
-TEST_F(WindowTest, ScreenReadersSeeTheDoorsWithTheirStatesAndHints) {
+TEST_F(WindowTest, ScreenReadersFindTheDoorsAndPanelsAsTheModelTellsThem) {
   std::filesystem::create_directory(path("bilder"));
   place("bilder/tag3.jpg", fixtureBytes("baseline.jpg"));
   start({10, 12});
-  QAccessibleInterface* calendar = QAccessible::queryAccessibleInterface(area());
+  QAccessibleInterface* calendar = calendarReader();
   ASSERT_NE(calendar, nullptr);
+  EXPECT_EQ(calendar->text(QAccessible::Name), QStringLiteral("Flockenpforte"));
   ASSERT_EQ(calendar->childCount(), kDoorCount + 2);
-  for (int door = 1; door <= kDoorCount; ++door) {
-    SCOPED_TRACE(door);
-    QAccessibleInterface* child = calendar->child(door - 1);
-    EXPECT_EQ(child->parent(), calendar);
-    EXPECT_EQ(calendar->indexOfChild(child), door - 1);
-    EXPECT_EQ(child->role(), QAccessible::Button);
-    const AccessibleDoorRow row = doorRow(child);
-    EXPECT_EQ(row.name, QString::number(door));
-    const std::string hint = door == 3   ? kOpenedHint
-                             : door < 10 ? "Diese Tür kann leider nicht mehr geöffnet werden..."
-                                         : kWaitingHint;
-    EXPECT_EQ(row.description.toStdString(), hint);
-    EXPECT_EQ(row.disabled, door < 10 && door != 3);
-    EXPECT_FALSE(row.invisible);
+  struct Case {
+    int element;
+    QAccessible::Role role;
+    const char* name;
+    std::string description;
+    bool disabled;
+    bool showing;
+    bool focused;
+    QStringList actions;
+    const char* actionName;
+  };
+  const QString press = QAccessibleActionInterface::pressAction();
+  const QString focus = QAccessibleActionInterface::setFocusAction();
+  const Case cases[] = {
+      {3,
+       QAccessible::Button,
+       "Tür 3, geöffnet",
+       kOpenedHint,
+       false,
+       true,
+       false,
+       {press, focus},
+       "Öffnen"},
+      {4,
+       QAccessible::Button,
+       "Tür 4, verpasst",
+       kMissedHint,
+       true,
+       true,
+       false,
+       {press, focus},
+       "Öffnen"},
+      {10,
+       QAccessible::Button,
+       "Tür 10, heute",
+       kWaitingHint,
+       false,
+       true,
+       true,
+       {press, focus},
+       "Öffnen"},
+      {11,
+       QAccessible::Button,
+       "Tür 11, kommt noch",
+       kWaitingHint,
+       false,
+       true,
+       false,
+       {press, focus},
+       "Öffnen"},
+      {kVerseElement,
+       QAccessible::EditableText,
+       "Vers",
+       "",
+       false,
+       false,
+       false,
+       {press},
+       "Schließen"},
+      {kPictureElement,
+       QAccessible::Graphic,
+       "Bild",
+       "",
+       false,
+       false,
+       false,
+       {press},
+       "Schließen"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.element);
+    QAccessibleInterface* element = reader(c.element);
+    EXPECT_EQ(element->parent(), calendar);
+    EXPECT_EQ(calendar->indexOfChild(element), c.element - 1);
+    EXPECT_EQ(element->role(), c.role);
+    EXPECT_EQ(element->text(QAccessible::Name).toStdString(), c.name);
+    EXPECT_EQ(element->text(QAccessible::Description).toStdString(), c.description);
+    const QAccessible::State state = element->state();
+    EXPECT_EQ(state.disabled != 0, c.disabled);
+    EXPECT_EQ(state.invisible == 0, c.showing);
+    EXPECT_EQ(state.offscreen == 0, c.showing);
+    EXPECT_EQ(state.focusable != 0, c.showing);
+    EXPECT_EQ(state.focused != 0, c.focused);
+    EXPECT_EQ(element->actionInterface()->actionNames(), c.actions);
+    EXPECT_EQ(element->actionInterface()->localizedActionName(press).toStdString(), c.actionName);
+    const QRect bounds = element->rect();
+    EXPECT_EQ(calendar->childAt(bounds.center().x(), bounds.center().y()),
+              c.showing ? element : nullptr);
   }
-  QAccessibleInterface* verse = calendar->child(kVersePanelChild);
-  QAccessibleInterface* picture = calendar->child(kPicturePanelChild);
-  EXPECT_TRUE(verse->state().invisible);
-  EXPECT_TRUE(verse->state().readOnly);
-  EXPECT_TRUE(picture->state().invisible);
+  EXPECT_TRUE(reader(kVerseElement)->state().readOnly);
+  EXPECT_EQ(calendar->focusChild(), reader(10));
 
   // The hint switch silences the tooltips, not the descriptions.
   m_window->findChild<QAction*>(QStringLiteral("mSettingsHints"))->trigger();
-  EXPECT_EQ(doorRow(calendar->child(11)).description.toStdString(), kWaitingHint);
+  EXPECT_EQ(reader(12)->text(QAccessible::Description).toStdString(), kWaitingHint);
 
-  // The picture hides six doors from the reader as from the eye.
-  pressDoor(calendar, 3);
+  // A picture shown takes the focus and hides six doors from the reader as from the eye.
+  pressDoor(reader(3));
   ASSERT_TRUE(shown().pictureVisible);
+  QAccessibleInterface* picture = reader(kPictureElement);
   EXPECT_FALSE(picture->state().invisible);
+  EXPECT_TRUE(picture->state().focused);
+  EXPECT_EQ(calendar->focusChild(), picture);
   for (int door : kPictureLabels) {
-    EXPECT_TRUE(doorRow(calendar->child(door - 1)).invisible) << door;
+    EXPECT_TRUE(reader(door)->state().invisible) << door;
+    EXPECT_FALSE(reader(door)->state().focusable) << door;
   }
-  // What lies under a point, as the surface stacks it.
   const auto childAt = [&](QPoint inArea) {
     const QPoint global = area()->mapToGlobal(inArea);
     return calendar->childAt(global.x(), global.y());
   };
   EXPECT_EQ(childAt(labelCentre(20)), picture);
-  EXPECT_EQ(childAt(labelCentre(11)), calendar->child(10));
-
-  EXPECT_EQ(calendar->text(QAccessible::Name), QStringLiteral("Flockenpforte"));
-  EXPECT_EQ(verse->text(QAccessible::Name), QStringLiteral("Vers"));
-  EXPECT_EQ(picture->text(QAccessible::Name), QStringLiteral("Bild"));
-  // The picture's own action closes it, as a click does, and the six doors come back.
-  QAccessibleActionInterface* close = picture->actionInterface();
-  ASSERT_NE(close, nullptr);
-  EXPECT_EQ(close->localizedActionName(QAccessibleActionInterface::pressAction()),
-            QStringLiteral("Schließen"));
-  close->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(childAt(labelCentre(11)), reader(11));
+  EXPECT_EQ(childAt(QPoint(-5, -5)), nullptr);
+  // Its own action closes it as a click does, and the focus returns to the door.
+  pressDoor(picture);
   EXPECT_FALSE(shown().pictureVisible);
   EXPECT_TRUE(picture->state().invisible);
-  EXPECT_FALSE(doorRow(calendar->child(19)).invisible);
+  EXPECT_FALSE(reader(20)->state().invisible);
+  EXPECT_EQ(calendar->focusChild(), reader(3));
+
+  // A reader moves the focus itself, and the keys go on from there.
+  readerAction(reader(15), QAccessibleActionInterface::setFocusAction());
+  EXPECT_EQ(calendar->focusChild(), reader(15));
+  EXPECT_TRUE(reader(15)->state().focused);
+  EXPECT_FALSE(reader(3)->state().focused);
+  pressKey(Qt::Key_Tab);
+  EXPECT_EQ(calendar->focusChild(), reader(16));
 }
 
 TEST_F(WindowTest, TheReadersPressActionOpensADoorExactlyAsADoubleClick) {
@@ -708,12 +942,13 @@ TEST_F(WindowTest, TheReadersPressActionOpensADoorExactlyAsADoubleClick) {
     int door;
     bool hiddenByAPicture;
     bool opens;
+    const char* description;  // afterwards; nullptr leaves it unchecked
   };
   const Case cases[] = {
-      {"today's door", 20, false, true},
-      {"today's door while a picture hides its label", 20, true, false},
-      {"tomorrow's door", 21, false, false},
-      {"a missed door", 19, false, false},
+      {"today's door", 20, false, true, kWaitingHint.c_str()},
+      {"today's door while a picture hides its label", 20, true, false, nullptr},
+      {"tomorrow's door", 21, false, false, "Tür 21 lässt sich erst am 21. Dezember öffnen."},
+      {"a missed door", 19, false, false, "Tür 19 wurde verpasst und bleibt für immer zu."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -722,22 +957,201 @@ TEST_F(WindowTest, TheReadersPressActionOpensADoorExactlyAsADoubleClick) {
     std::filesystem::create_directory(dir / "bilder");
     writeBytes(dir / "bilder/tag3.jpg", fixtureBytes("baseline.jpg"));
     start({20, 12});
-    QAccessibleInterface* calendar = QAccessible::queryAccessibleInterface(area());
     if (c.hiddenByAPicture) {
-      pressDoor(calendar, 3);
+      pressDoor(reader(3));
       ASSERT_TRUE(shown().pictureVisible);
     }
-    pressDoor(calendar, c.door);
+    pressDoor(reader(c.door));
     const bool opened = fileExists(dir / ("texte/tag" + std::to_string(c.door) + ".txt"));
     EXPECT_EQ(opened, c.opens);
     EXPECT_EQ(circleColour(c.door) == kLime, c.opens);
-    QAccessibleInterface* verse = calendar->child(kVersePanelChild);
-    EXPECT_EQ(verse->state().invisible == 0, c.opens);
-    if (c.opens) {
-      EXPECT_EQ(verse->text(QAccessible::Value), verseLines().join(QLatin1Char('\n')));
-      EXPECT_TRUE(verse->text(QAccessible::Value).contains(QLatin1Char('\n')));
+    EXPECT_EQ(reader(kVerseElement)->state().invisible == 0, c.opens);
+    if (c.description != nullptr) {
+      EXPECT_EQ(reader(c.door)->text(QAccessible::Description).toStdString(), c.description);
     }
     m_window.reset();
+  }
+}
+
+TEST_F(WindowTest, TheVerseIsReadThroughQtsTextInterface) {
+  std::filesystem::create_directory(path("texte"));
+  place("texte/tag5.txt", "Erste Zeile\r\n\r\nZweite Zeile mit Wörtern\r\n");
+  start({5, 12});
+  EXPECT_EQ(reader(5)->textInterface(), nullptr);
+  EXPECT_EQ(reader(kPictureElement)->textInterface(), nullptr);
+  pressKey(Qt::Key_Return);
+  ASSERT_TRUE(shown().verseVisible);
+  QAccessibleTextInterface* text = reader(kVerseElement)->textInterface();
+  ASSERT_NE(text, nullptr);
+  // The verse's lines without the blank rows that place it in the panel.
+  const QString verse = QStringLiteral("Erste Zeile\nZweite Zeile mit Wörtern");
+  EXPECT_EQ(text->characterCount(), verse.size());
+  EXPECT_EQ(text->text(0, text->characterCount()), verse);
+  EXPECT_EQ(text->text(6, 11), QStringLiteral("Zeile"));
+  EXPECT_EQ(text->text(-1, 3), QString());
+  struct Case {
+    int offset;
+    QAccessible::TextBoundaryType boundary;
+    const char* expected;
+    int start;
+  };
+  const Case cases[] = {
+      {0, QAccessible::LineBoundary, "Erste Zeile\n", 0},
+      {20, QAccessible::LineBoundary, "Zweite Zeile mit Wörtern", 12},
+      {30, QAccessible::WordBoundary, "Wörtern", 29},
+      {30, QAccessible::CharBoundary, "ö", 30},
+      {5, QAccessible::NoBoundary, "Erste Zeile\nZweite Zeile mit Wörtern", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.offset);
+    int start = -1;
+    int end = -1;
+    const QString found = text->textAtOffset(c.offset, c.boundary, &start, &end);
+    EXPECT_EQ(found.toStdString(), c.expected);
+    EXPECT_EQ(start, c.start);
+    EXPECT_EQ(end, c.start + found.size());
+  }
+  EXPECT_EQ(text->selectionCount(), 0);
+
+  // Where the characters are painted, for a reader's review of the screen: "Erste" and "Zeile"
+  // side by side, the second line below, each on the panel's white letters.
+  const QImage painted = grabArea();
+  const auto local = [this](QRect global) {
+    return QRect(area()->mapFromGlobal(global.topLeft()), global.size());
+  };
+  const QRect first = local(text->characterRect(0));
+  const QRect zeile = local(text->characterRect(6));
+  const QRect second = local(text->characterRect(12));
+  for (const QRect& letter : {first, zeile, second}) {
+    ASSERT_TRUE(toQRect(layout().versePanel).contains(letter));
+    bool white = false;
+    for (int y = letter.top(); y <= letter.bottom(); ++y) {
+      for (int x = letter.left(); x <= letter.right(); ++x) {
+        white = white || painted.pixel(x, y) == qRgb(255, 255, 255);
+      }
+    }
+    EXPECT_TRUE(white) << "no letter at " << letter.x() << "," << letter.y();
+  }
+  EXPECT_EQ(zeile.top(), first.top());
+  EXPECT_GT(zeile.left(), first.right());
+  EXPECT_GE(second.top(), first.bottom());
+  EXPECT_TRUE(text->characterRect(verse.size()).isNull());
+
+  pressKey(Qt::Key_Escape);
+  EXPECT_TRUE(reader(kVerseElement)->state().invisible);
+  EXPECT_EQ(text->characterCount(), 0);
+}
+
+// The events `change` makes, one line each: the element, Qt's event type, and what it carries.
+QStringList toldOf(CalendarArea& area, QAccessibleInterface* calendar, int element,
+                   AccessibleChange change) {
+  QStringList told;
+  for (const std::unique_ptr<QAccessibleEvent>& event : accessibleEvents(area, element, change)) {
+    QString line = QString::number(calendar->indexOfChild(event->accessibleInterface()) + 1);
+    switch (event->type()) {
+      case QAccessible::Focus:
+        line += QStringLiteral(" Focus");
+        break;
+      case QAccessible::NameChanged:
+        line += QStringLiteral(" NameChanged");
+        break;
+      case QAccessible::DescriptionChanged:
+        line += QStringLiteral(" DescriptionChanged");
+        break;
+      case QAccessible::ObjectShow:
+        line += QStringLiteral(" ObjectShow");
+        break;
+      case QAccessible::ObjectHide:
+        line += QStringLiteral(" ObjectHide");
+        break;
+      case QAccessible::StateChanged: {
+        const QAccessible::State changed =
+            static_cast<QAccessibleStateChangeEvent*>(event.get())->changedStates();
+        line += QStringLiteral(" StateChanged");
+        line += changed.disabled ? QStringLiteral(" disabled") : QString();
+        line += changed.invisible ? QStringLiteral(" invisible") : QString();
+        line += changed.offscreen ? QStringLiteral(" offscreen") : QString();
+        line += changed.focusable ? QStringLiteral(" focusable") : QString();
+        break;
+      }
+      case QAccessible::TextUpdated: {
+        const auto* update = static_cast<QAccessibleTextUpdateEvent*>(event.get());
+        line += QStringLiteral(" TextUpdated at %1: '%2' -> '%3'")
+                    .arg(update->changePosition())
+                    .arg(update->textRemoved(), update->textInserted());
+        break;
+      }
+      default:
+        line += QStringLiteral(" event %1").arg(int(event->type()));
+    }
+    told << line;
+  }
+  return told;
+}
+
+TEST_F(WindowTest, ScreenReadersAreToldOfEachChangeAsQtEvents) {
+  std::filesystem::create_directory(path("texte"));
+  place("texte/tag12.txt", "Vers eins\r\nVers zwei\r\n");
+  start({12, 12});
+  // A reader that has read the whole tree, as a screen reader does when the window comes up: the
+  // events tell it what changed since.
+  QAccessibleInterface* calendar = calendarReader();
+  for (int index = 0; index < calendar->childCount(); ++index) {
+    calendar->child(index);
+  }
+  struct Step {
+    int element;
+    AccessibleChange change;
+    QStringList told;
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    std::vector<Step> steps;
+  };
+  using Change = AccessibleChange;
+  const QString verse = QStringLiteral("Vers eins\nVers zwei");
+  const int v = kVerseElement;
+  const Case cases[] = {
+      {"Enter shows the verse over five doors",
+       [this] { pressKey(Qt::Key_Return); },
+       {{v, Change::Shown, {QStringLiteral("25 ObjectShow")}},
+        {6,
+         Change::State,
+         {QStringLiteral("6 StateChanged invisible offscreen focusable"),
+          QStringLiteral("6 ObjectHide")}},
+        {19, Change::State, {}},
+        {v, Change::Text, {QStringLiteral("25 TextUpdated at 0: '' -> '%1'").arg(verse)}},
+        {v, Change::Text, {}},
+        {v, Change::Focus, {QStringLiteral("25 Focus")}}}},
+      {"Escape closes it and the doors come back",
+       [this] { pressKey(Qt::Key_Escape); },
+       {{v,
+         Change::Hidden,
+         {QStringLiteral("25 ObjectHide"),
+          QStringLiteral("25 TextUpdated at 0: '%1' -> ''").arg(verse)}},
+        {6,
+         Change::State,
+         {QStringLiteral("6 StateChanged invisible offscreen focusable"),
+          QStringLiteral("6 ObjectShow")}},
+        {12, Change::Focus, {QStringLiteral("12 Focus")}}}},
+      {"a door that stays shut",
+       [this] {
+         pressKey(Qt::Key_Tab);
+         pressKey(Qt::Key_Return);
+       },
+       {{13, Change::Description, {QStringLiteral("13 DescriptionChanged")}}}},
+      {"no focus is told while the area lacks the keyboard focus",
+       [this] { area()->clearFocus(); },
+       {{13, Change::Focus, {}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.act();
+    for (const Step& step : c.steps) {
+      SCOPED_TRACE(step.element);
+      EXPECT_EQ(toldOf(*area(), calendar, step.element, step.change), step.told);
+    }
   }
 }
 

@@ -7,6 +7,8 @@
 #include <QTimer>
 
 #include <cctype>
+
+#include "calendar_accessible.h"
 #include "door_hint_texts.h"
 #include "door_rules.h"
 #include "qt_convert.h"
@@ -119,6 +121,18 @@ void WindowTest::doubleClickAt(QPoint at) const {
 
 void WindowTest::clickAt(QPoint at) const {
   QTest::mouseClick(area(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void WindowTest::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) const {
+  QTest::keyClick(m_window->windowHandle(), key, modifiers);
+}
+
+QAccessibleInterface* WindowTest::calendarReader() const {
+  return QAccessible::queryAccessibleInterface(area());
+}
+
+QAccessibleInterface* WindowTest::reader(int element) const {
+  return calendarReader()->child(accessibleChildIndex(element));
 }
 
 QImage WindowTest::grabArea() const {

@@ -3,6 +3,7 @@
 // What the window tests share: a calendar window in a fresh working directory with a date of the
 // test's choosing, and a way to answer the modal message boxes it opens.
 
+#include <QAccessible>
 #include <QImage>
 #include <QMessageBox>
 #include <QPoint>
@@ -67,6 +68,12 @@ class WindowTest : public ::testing::Test {
   void doubleClickAt(QPoint at) const;
   void doubleClick(int door) const { doubleClickAt(labelCentre(door)); }
   void clickAt(QPoint at) const;
+  // A key pressed and released as the window system delivers it: to the window, which hands it
+  // to whatever has the keyboard focus.
+  void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const;
+  // The area and one of its elements (accessible_model.h numbering) as a screen reader finds them.
+  QAccessibleInterface* calendarReader() const;
+  QAccessibleInterface* reader(int element) const;
   // The area as it is painted now.
   QImage grabArea() const;
 

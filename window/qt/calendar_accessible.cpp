@@ -4,9 +4,10 @@
 #include <QPointer>
 #include <QWindow>
 
+#include <algorithm>
 #include <array>
-#include <string>
-#include <vector>
+#include <iterator>
+#include <utility>
 
 #include "calendar_area.h"
 #include "handler_call.h"
@@ -16,18 +17,29 @@ namespace fp {
 
 namespace {
 
-QString joinedLines(const std::vector<std::string>& lines) {
-  QStringList joined;
-  for (const std::string& line : lines) {
-    joined << toQString(line);
+QAccessible::Role qtRole(AccessibleRole role) {
+  switch (role) {
+    case AccessibleRole::Door:
+      return QAccessible::Button;
+    // Read-only text, so that AT-SPI's Text interface carries the verse.
+    case AccessibleRole::Verse:
+      return QAccessible::EditableText;
+    case AccessibleRole::Picture:
+      return QAccessible::Graphic;
+    case AccessibleRole::Area:
+      break;
   }
-  return joined.join(QLatin1Char('\n'));
+  return QAccessible::Client;
 }
 
-// A child of the area: no object of its own, reading everything from the area's surface.
-class AreaPart : public QAccessibleInterface {
+// One element of the area below it: no object of its own, everything read from the surface's
+// model when asked. Only the verse panel answers for Qt's text interface.
+class ElementPart final : public QAccessibleInterface,
+                          public QAccessibleActionInterface,
+                          public QAccessibleTextInterface {
  public:
-  explicit AreaPart(CalendarArea* area) : m_area(area) {}
+  ElementPart(CalendarArea* area, int element)
+      : m_area(area), m_element(element), m_toldState(state()), m_toldText(verseText()) {}
 
   bool isValid() const override { return !m_area.isNull(); }
   QObject* object() const override { return nullptr; }
@@ -42,201 +54,228 @@ class AreaPart : public QAccessibleInterface {
   QAccessibleInterface* focusChild() const override { return nullptr; }
   void setText(QAccessible::Text, const QString&) override {}
 
+  QString text(QAccessible::Text kind) const override {
+    if (!m_area) {
+      return QString();
+    }
+    switch (kind) {
+      case QAccessible::Name:
+        return toQString(model().name);
+      case QAccessible::Description:
+        return toQString(model().description);
+      default:
+        return QString();
+    }
+  }
+  QAccessible::Role role() const override {
+    return m_area ? qtRole(model().role) : QAccessible::NoRole;
+  }
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    if (!m_area) {
+      state.invalid = true;
+      return state;
+    }
+    const AccessibleElement element = model();
+    state.disabled = !element.enabled;
+    state.invisible = !element.showing || !m_area->isVisible();
+    state.offscreen = state.invisible;
+    state.focusable = element.focusable;
+    // Focused only while the keys come to the area: with a menu open, the menu has the focus.
+    state.focused = element.focused && m_area->hasFocus();
+    if (element.role == AccessibleRole::Verse) {
+      state.readOnly = true;
+      state.multiLine = true;
+    }
+    return state;
+  }
   QRect rect() const override {
     if (!m_area) {
       return QRect();
     }
-    const QRect local = m_area->qtRect(bounds());
+    const QRect local = m_area->qtRect(model().bounds);
     return QRect(m_area->mapToGlobal(local.topLeft()), local.size());
   }
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::ActionInterface) {
+      return static_cast<QAccessibleActionInterface*>(this);
+    }
+    if (type == QAccessible::TextInterface && m_element == kVerseElement) {
+      return static_cast<QAccessibleTextInterface*>(this);
+    }
+    return nullptr;
+  }
 
- protected:
-  virtual Rect bounds() const = 0;
-  CalendarSurface& surface() const { return m_area->surface(); }
+  // Actions. Qt 6.4's AT-SPI bridge passes on the actions' own names only ("Press", "SetFocus"):
+  // it has no GetLocalizedName, so the German names below reach no screen reader on Linux.
+  QStringList actionNames() const override {
+    QStringList names;
+    if (!m_area) {
+      return names;
+    }
+    const AccessibleElement element = model();
+    if (!element.actionName.empty()) {
+      names << pressAction();
+    }
+    if (element.focusable) {
+      names << setFocusAction();
+    }
+    return names;
+  }
+  QString localizedActionName(const QString& action) const override {
+    if (m_area && action == pressAction()) {
+      return toQString(model().actionName);
+    }
+    return QAccessibleActionInterface::localizedActionName(action);
+  }
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+  void doAction(const QString& action) override {
+    if (!m_area) {
+      return;
+    }
+    if (action == pressAction()) {
+      // Run once the reader's call has returned: a door may bring up a modal error report, and the
+      // reader, still waiting for its answer, could not read it.
+      QMetaObject::invokeMethod(
+          m_area.data(),
+          [area = m_area, element = m_element] {
+            callHandler([&area, element] { area->surface().accessibleAction(element); });
+          },
+          Qt::QueuedConnection);
+    } else if (action == setFocusAction()) {
+      m_area->setFocus(Qt::OtherFocusReason);
+      m_area->surface().accessibleFocus(m_element);
+    }
+  }
+
+  // Text: the verse as one string, its lines parted by '\n', and where each character is painted.
+  // Nothing can be selected and there is no caret; where Qt's defaults find words, lines and
+  // sentences, they are used.
+  void selection(int, int* startOffset, int* endOffset) const override {
+    *startOffset = 0;
+    *endOffset = 0;
+  }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  QString text(int startOffset, int endOffset) const override {
+    const QString all = verseText();
+    if (startOffset < 0 || endOffset < startOffset || startOffset > all.size()) {
+      return QString();
+    }
+    return all.mid(startOffset, endOffset - startOffset);
+  }
+  int characterCount() const override { return static_cast<int>(verseText().size()); }
+  QRect characterRect(int offset) const override {
+    if (!m_area) {
+      return QRect();
+    }
+    const QRect painted = m_area->verseCharacterRect(verseText(), offset);
+    if (painted.isNull()) {
+      return QRect();
+    }
+    // Painted in the model's device pixels; screen readers take Qt's.
+    const QRect local =
+        m_area->qtRect({painted.x(), painted.y(), painted.width(), painted.height()});
+    return QRect(m_area->mapToGlobal(local.topLeft()), local.size());
+  }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int, int* startOffset, int* endOffset) const override {
+    *startOffset = 0;
+    *endOffset = characterCount();
+    return QString();
+  }
+
+  // What changed since the last call: the states whose bits differ, and the verse before and now.
+  QAccessible::State takeStateChange() {
+    const QAccessible::State now = state();
+    QAccessible::State changed;
+    changed.disabled = now.disabled != m_toldState.disabled;
+    changed.invisible = now.invisible != m_toldState.invisible;
+    changed.offscreen = now.offscreen != m_toldState.offscreen;
+    changed.focusable = now.focusable != m_toldState.focusable;
+    m_toldState = now;
+    return changed;
+  }
+  std::pair<QString, QString> takeTextChange() {
+    QString now = verseText();
+    return {std::exchange(m_toldText, now), now};
+  }
+
+ private:
+  AccessibleElement model() const { return m_area->surface().accessible(m_element); }
+  QString verseText() const {
+    return m_area && m_element == kVerseElement ? toQString(model().text) : QString();
+  }
 
   QPointer<CalendarArea> m_area;
+  int m_element;
+  // What screen readers could last know, from when they first asked for the element: events carry
+  // the difference.
+  QAccessible::State m_toldState;
+  QString m_toldText;
 };
 
-class DoorPart : public AreaPart, public QAccessibleActionInterface {
- public:
-  DoorPart(CalendarArea* area, int door) : AreaPart(area), m_door(door) {}
-
-  QString text(QAccessible::Text kind) const override {
-    if (!m_area) {
-      return QString();
-    }
-    const AccessibleDoor door = surface().accessibleDoor(m_door);
-    switch (kind) {
-      case QAccessible::Name:
-        return toQString(door.name);
-      case QAccessible::Description:
-        return toQString(door.description);
-      default:
-        return QString();
-    }
-  }
-  QAccessible::Role role() const override { return QAccessible::Button; }
-  QAccessible::State state() const override {
-    QAccessible::State state;
-    if (m_area) {
-      const AccessibleDoor door = surface().accessibleDoor(m_door);
-      state.disabled = !door.enabled;
-      state.invisible = !door.visible || !m_area->isVisible();
-    }
-    return state;
-  }
-  void* interface_cast(QAccessible::InterfaceType type) override {
-    return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
-                                                : nullptr;
-  }
-
-  QStringList actionNames() const override { return {pressAction()}; }
-  QString localizedActionName(const QString& action) const override {
-    return action == pressAction() ? toQString(kOpenDoorActionName) : QString();
-  }
-  QStringList keyBindingsForAction(const QString&) const override { return {}; }
-  void doAction(const QString& action) override {
-    if (m_area && action == pressAction()) {
-      callHandler([this] { surface().openDoor(m_door); });
-    }
-  }
-
- protected:
-  Rect bounds() const override { return surface().accessibleDoor(m_door).bounds; }
-
- private:
-  int m_door;
-};
-
-// A panel closes as a click on it does.
-class PanelPart : public AreaPart, public QAccessibleActionInterface {
- public:
-  PanelPart(CalendarArea* area, ElementKind kind) : AreaPart(area), m_kind(kind) {}
-
-  void* interface_cast(QAccessible::InterfaceType type) override {
-    return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
-                                                : nullptr;
-  }
-  QStringList actionNames() const override { return {pressAction()}; }
-  QString localizedActionName(const QString& action) const override {
-    return action == pressAction() ? toQString(kClosePanelActionName) : QString();
-  }
-  QStringList keyBindingsForAction(const QString&) const override { return {}; }
-  void doAction(const QString& action) override {
-    if (m_area && action == pressAction()) {
-      callHandler([this] { surface().closePanel(m_kind); });
-    }
-  }
-
- private:
-  ElementKind m_kind;
-};
-
-class VersePart : public PanelPart {
- public:
-  explicit VersePart(CalendarArea* area) : PanelPart(area, ElementKind::VersePanel) {}
-
-  QString text(QAccessible::Text kind) const override {
-    if (!m_area) {
-      return QString();
-    }
-    switch (kind) {
-      case QAccessible::Name:
-        return toQString(kVersePanelAccessibleName);
-      case QAccessible::Value:
-        return joinedLines(surface().verseLines());
-      default:
-        return QString();
-    }
-  }
-  QAccessible::Role role() const override { return QAccessible::EditableText; }
-  QAccessible::State state() const override {
-    QAccessible::State state;
-    state.readOnly = true;
-    state.multiLine = true;
-    state.invisible = !m_area || !surface().state().verseVisible;
-    return state;
-  }
-
- protected:
-  Rect bounds() const override { return surface().layout().versePanel; }
-};
-
-class PicturePart : public PanelPart {
- public:
-  explicit PicturePart(CalendarArea* area) : PanelPart(area, ElementKind::PicturePanel) {}
-
-  QString text(QAccessible::Text kind) const override {
-    return kind == QAccessible::Name ? toQString(kPicturePanelAccessibleName) : QString();
-  }
-  QAccessible::Role role() const override { return QAccessible::Graphic; }
-  QAccessible::State state() const override {
-    QAccessible::State state;
-    state.invisible = !m_area || !surface().state().pictureVisible;
-    return state;
-  }
-
- protected:
-  Rect bounds() const override { return surface().layout().picturePanel; }
-};
-
+// Qt makes this interface for the area when the window first shows, screen reader or not: the
+// elements are made only once something asks for them.
 class AreaAccessible : public QAccessibleWidget {
  public:
-  explicit AreaAccessible(CalendarArea* area)
-      : QAccessibleWidget(area, QAccessible::Client, toQString(area->surface().layout().caption)) {
-    for (int door = 1; door <= kDoorCount; ++door) {
-      m_children[static_cast<std::size_t>(door - 1)] = adopt(new DoorPart(area, door));
-    }
-    m_children[kVersePanelChild] = adopt(new VersePart(area));
-    m_children[kPicturePanelChild] = adopt(new PicturePart(area));
-  }
+  explicit AreaAccessible(CalendarArea* area) : QAccessibleWidget(area, QAccessible::Client) {}
   ~AreaAccessible() override {
-    for (QAccessible::Id id : m_children) {
-      QAccessible::deleteAccessibleInterface(id);
+    for (QAccessible::Id id : m_ids) {
+      if (id != 0) {
+        QAccessible::deleteAccessibleInterface(id);
+      }
     }
   }
 
-  int childCount() const override { return static_cast<int>(m_children.size()); }
-  QAccessibleInterface* child(int index) const override {
+  ElementPart* part(int element) const {
+    const int index = accessibleChildIndex(element);
     if (index < 0 || index >= childCount()) {
       return nullptr;
     }
-    return QAccessible::accessibleInterface(m_children[static_cast<std::size_t>(index)]);
-  }
-  int indexOfChild(const QAccessibleInterface* child) const override {
-    for (int index = 0; index < childCount(); ++index) {
-      if (this->child(index) == child) {
-        return index;
-      }
+    const auto at = static_cast<std::size_t>(index);
+    if (m_parts[at] == nullptr) {
+      m_parts[at] = new ElementPart(area(), element);
+      m_ids[at] = QAccessible::registerAccessibleInterface(m_parts[at]);
     }
-    return -1;
+    return m_parts[at];
   }
-  // The topmost visible part under a point, as the model stacks them.
+
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Name) {
+      return toQString(area()->surface().accessible(kAreaElement).name);
+    }
+    return QAccessibleWidget::text(kind);
+  }
+  int childCount() const override { return kAccessibleChildCount; }
+  QAccessibleInterface* child(int index) const override { return part(index + 1); }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    const auto found = std::find(m_parts.begin(), m_parts.end(), child);
+    return found == m_parts.end() || child == nullptr
+               ? -1
+               : static_cast<int>(std::distance(m_parts.begin(), found));
+  }
   QAccessibleInterface* childAt(int x, int y) const override {
-    auto* area = static_cast<CalendarArea*>(widget());
-    const std::optional<SceneElement> under =
-        elementAt(area->surface().scene(), area->surfacePoint(area->mapFromGlobal(QPointF(x, y))));
-    if (!under) {
+    const QPoint local = area()->mapFromGlobal(QPoint(x, y));
+    if (!area()->rect().contains(local)) {
       return nullptr;
     }
-    switch (under->kind) {
-      case ElementKind::Label:
-        return child(under->door - 1);
-      case ElementKind::VersePanel:
-        return child(kVersePanelChild);
-      case ElementKind::PicturePanel:
-        return child(kPicturePanelChild);
-      default:
-        return nullptr;
-    }
+    return part(area()->surface().accessibleElementAt(area()->surfacePoint(QPointF(local))));
+  }
+  QAccessibleInterface* focusChild() const override {
+    return part(area()->surface().focusedElement());
   }
 
  private:
-  static QAccessible::Id adopt(QAccessibleInterface* part) {
-    return QAccessible::registerAccessibleInterface(part);
-  }
+  CalendarArea* area() const { return static_cast<CalendarArea*>(widget()); }
 
-  std::array<QAccessible::Id, kDoorCount + 2> m_children{};
+  mutable std::array<ElementPart*, kAccessibleChildCount> m_parts{};
+  mutable std::array<QAccessible::Id, kAccessibleChildCount> m_ids{};
 };
 
 QAccessibleInterface* calendarAccessibleFactory(const QString& className, QObject* object) {
@@ -255,6 +294,84 @@ void installCalendarAccessibility() {
     return true;
   }();
   (void)installed;
+}
+
+std::vector<std::unique_ptr<QAccessibleEvent>> accessibleEvents(CalendarArea& area, int element,
+                                                                AccessibleChange change) {
+  std::vector<std::unique_ptr<QAccessibleEvent>> events;
+  auto* calendar = static_cast<AreaAccessible*>(QAccessible::queryAccessibleInterface(&area));
+  ElementPart* part = calendar != nullptr ? calendar->part(element) : nullptr;
+  if (part == nullptr) {
+    return events;
+  }
+  const auto plain = [&events, part](QAccessible::Event type) {
+    events.push_back(std::make_unique<QAccessibleEvent>(part, type));
+  };
+  const auto textChange = [&events, part] {
+    auto [before, now] = part->takeTextChange();
+    if (before != now) {
+      events.push_back(std::make_unique<QAccessibleTextUpdateEvent>(part, 0, before, now));
+    }
+  };
+  switch (change) {
+    case AccessibleChange::Focus:
+      if (area.hasFocus()) {
+        plain(QAccessible::Focus);
+      }
+      break;
+    case AccessibleChange::State: {
+      const QAccessible::State changed = part->takeStateChange();
+      if (changed.disabled || changed.invisible || changed.offscreen || changed.focusable) {
+        events.push_back(std::make_unique<QAccessibleStateChangeEvent>(part, changed));
+      }
+      // AT-SPI hears of showing only through these.
+      if (changed.invisible) {
+        plain(part->state().invisible ? QAccessible::ObjectHide : QAccessible::ObjectShow);
+      }
+      break;
+    }
+    case AccessibleChange::Name:
+      plain(QAccessible::NameChanged);
+      break;
+    case AccessibleChange::Description:
+      plain(QAccessible::DescriptionChanged);
+      break;
+    case AccessibleChange::Text:
+      textChange();
+      break;
+    case AccessibleChange::Shown:
+      part->takeStateChange();
+      plain(QAccessible::ObjectShow);
+      break;
+    case AccessibleChange::Hidden:
+      part->takeStateChange();
+      plain(QAccessible::ObjectHide);
+      // The verse panel goes with its text.
+      textChange();
+      break;
+  }
+  return events;
+}
+
+void announceAccessibleChange(CalendarArea& area, int element, AccessibleChange change) {
+  if (!QAccessible::isActive()) {
+    return;
+  }
+  for (const std::unique_ptr<QAccessibleEvent>& event : accessibleEvents(area, element, change)) {
+    QAccessible::updateAccessibility(event.get());
+  }
+}
+
+void announceFocusEntry(CalendarArea& area) {
+  if (!QAccessible::isActive()) {
+    return;
+  }
+  QMetaObject::invokeMethod(
+      &area,
+      [&area] {
+        announceAccessibleChange(area, area.surface().focusedElement(), AccessibleChange::Focus);
+      },
+      Qt::QueuedConnection);
 }
 
 }  // namespace fp

@@ -1,6 +1,8 @@
 #include "calendar_area.h"
 
 #include <qdrawutil.h>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -11,6 +13,7 @@
 #include <new>
 #include <optional>
 
+#include "calendar_accessible.h"
 #include "door_rules.h"
 #include "handler_call.h"
 #include "qt_convert.h"
@@ -61,6 +64,43 @@ std::optional<MouseButton> surfaceButton(Qt::MouseButton button) {
   }
 }
 
+// The platform's key as the calendar knows it. Keys held with Ctrl, Alt or Meta belong to the
+// window and the desktop; Shift only turns Tab round.
+Key surfaceKey(const QKeyEvent& event) {
+  if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+    return Key::Other;
+  }
+  switch (event.key()) {
+    case Qt::Key_Tab:
+      return event.modifiers() & Qt::ShiftModifier ? Key::BackTab : Key::Tab;
+    case Qt::Key_Backtab:
+      return Key::BackTab;
+    case Qt::Key_Left:
+      return Key::Left;
+    case Qt::Key_Right:
+      return Key::Right;
+    case Qt::Key_Up:
+      return Key::Up;
+    case Qt::Key_Down:
+      return Key::Down;
+    case Qt::Key_Home:
+      return Key::Home;
+    case Qt::Key_End:
+      return Key::End;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:  // on the keypad
+      return Key::Enter;
+    case Qt::Key_Space:
+      return Key::Space;
+    case Qt::Key_Escape:
+      return Key::Escape;
+    case Qt::Key_F10:
+      return Key::Menu;
+    default:
+      return Key::Other;
+  }
+}
+
 }  // namespace
 
 CalendarArea::CalendarArea(CalendarSurface& surface, DecodedPicture background, QWidget* parent)
@@ -70,7 +110,7 @@ CalendarArea::CalendarArea(CalendarSurface& surface, DecodedPicture background, 
   // Every pixel is painted here, the plain window colour included.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
-  // Keys reach the area, so that a key typed puts a hint away.
+  // Keys reach the area: they move the focus among the doors, open them and put a hint away.
   setFocusPolicy(Qt::StrongFocus);
 
   // Door numbers in the button-text colour; a disabled label keeps the palette's disabled look.
@@ -119,16 +159,76 @@ QSize CalendarArea::qtSize(Size surfaceSize) const {
                static_cast<int>(std::ceil(surfaceSize.height / ratio)));
 }
 
+std::size_t CalendarArea::shownVerseRows() const {
+  // Only the rows that fit are ever painted: the panel does not scroll.
+  const Rect area = verseTextArea(m_surface.layout(), m_surface.dpi());
+  return static_cast<std::size_t>(
+      area.height / std::max(1, QFontMetrics(m_verseFont).lineSpacing()) + 1);
+}
+
 std::vector<std::string> CalendarArea::verseRows() const {
   const QFontMetrics metrics(m_verseFont);
-  const Rect area = verseTextArea(m_surface.layout(), m_surface.dpi());
-  // Only the rows that fit are ever painted: the panel does not scroll.
-  const auto shownRows =
-      static_cast<std::size_t>(area.height / std::max(1, metrics.lineSpacing()) + 1);
   return wrapVerseLines(
-      m_surface.verseLines(), area.width,
+      m_surface.verseLines(), verseTextArea(m_surface.layout(), m_surface.dpi()).width,
       [&metrics](std::string_view text) { return metrics.horizontalAdvance(toQString(text)); },
-      shownRows);
+      shownVerseRows());
+}
+
+QRect CalendarArea::verseCharacterRect(const QString& text, int offset) const {
+  if (offset < 0 || offset >= text.size()) {
+    return QRect();
+  }
+  // The text's line the offset lies in (a line break counts as the end of its line), and where.
+  const int lineStart = offset == 0 ? 0 : static_cast<int>(text.lastIndexOf(u'\n', offset - 1)) + 1;
+  const QStringList textLines = text.split(u'\n');
+  const auto wanted = static_cast<int>(text.left(lineStart).count(u'\n'));
+  const int column = offset - lineStart;
+
+  const QFontMetrics metrics(m_verseFont);
+  const TextMeasure measure = [&metrics](std::string_view piece) {
+    return metrics.horizontalAdvance(toQString(piece));
+  };
+  const QRect area = toQRect(verseTextArea(m_surface.layout(), m_surface.dpi()));
+  const std::size_t shownRows = shownVerseRows();
+  // The panel's lines are wrapped one by one as verseRows() wraps them all; the text's lines are
+  // the panel's in order, the blank ones left out.
+  std::size_t row = 0;
+  int textLine = 0;
+  for (const std::string& line : m_surface.verseLines()) {
+    if (row >= shownRows) {
+      break;
+    }
+    const std::vector<std::string> rows =
+        wrapVerseLines({line}, area.width(), measure, shownRows - row);
+    const QString shown = toQString(line);
+    if (textLine < textLines.size() && shown == textLines[textLine]) {
+      if (textLine == wanted) {
+        // Each row is the next piece of the line; a space where it broke belongs to no row.
+        qsizetype from = 0;
+        for (std::size_t piece = 0; piece < rows.size(); ++piece) {
+          const QString rowText = toQString(rows[piece]);
+          const qsizetype at = shown.indexOf(rowText, from);
+          from = at + rowText.size();
+          if (column >= from && piece + 1 < rows.size()) {
+            continue;
+          }
+          const int top = area.top() + static_cast<int>(row + piece) * metrics.lineSpacing();
+          if (top >= area.bottom()) {
+            return QRect();
+          }
+          const int inRow = static_cast<int>(std::clamp<qsizetype>(column - at, 0, rowText.size()));
+          const int left = area.left() + (area.width() - metrics.horizontalAdvance(rowText)) / 2;
+          return QRect(left + metrics.horizontalAdvance(rowText.left(inRow)), top,
+                       std::max(1, metrics.horizontalAdvance(rowText.mid(inRow, 1))),
+                       metrics.lineSpacing());
+        }
+        return QRect();
+      }
+      ++textLine;
+    }
+    row += rows.size();
+  }
+  return QRect();
 }
 
 void CalendarArea::paintEvent(QPaintEvent* event) {
@@ -161,6 +261,9 @@ void CalendarArea::paintEvent(QPaintEvent* event) {
         break;
       case ElementKind::VersePanel:
         paintVerse(painter, element);
+        break;
+      case ElementKind::FocusMark:
+        paintFocusMark(painter, element);
         break;
     }
     painter.restore();
@@ -211,6 +314,16 @@ void CalendarArea::paintVerse(QPainter& painter, const SceneElement& panel) cons
   }
 }
 
+void CalendarArea::paintFocusMark(QPainter& painter, const SceneElement& mark) const {
+  // A one-pixel frame of black and white dots in turn, as a checkerboard lays them: it shows on
+  // the photograph, the circles and the blue panel alike, and its corners meet in step.
+  const QRect bounds = toQRect(mark.bounds);
+  painter.setClipRegion(QRegion(bounds) - QRegion(bounds.adjusted(1, 1, -1, -1)),
+                        Qt::IntersectClip);
+  painter.fillRect(bounds, Qt::white);
+  painter.fillRect(bounds, QBrush(Qt::black, Qt::Dense4Pattern));
+}
+
 void CalendarArea::press(QMouseEvent* event) {
   event->accept();
   const std::optional<MouseButton> button = surfaceButton(event->button());
@@ -253,9 +366,23 @@ void CalendarArea::wheelEvent(QWheelEvent* event) {
 }
 
 void CalendarArea::keyPressEvent(QKeyEvent* event) {
-  m_surface.keyTyped();
-  // Passed on, so that the window's own keys keep working.
-  event->ignore();
+  const Key key = surfaceKey(*event);
+  // A key whose handler failed was the calendar's all the same.
+  bool answered = true;
+  callHandler([this, key, &answered] { answered = m_surface.keyPressed(key); });
+  // The others go on to the window, so that its own keys keep working.
+  event->setAccepted(answered);
+}
+
+void CalendarArea::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  // A screen reader hears which door has the focus when the window comes up or returns from a
+  // menu or a dialog.
+  announceFocusEntry(*this);
+}
+
+bool CalendarArea::focusNextPrevChild(bool) {
+  return false;
 }
 
 }  // namespace fp

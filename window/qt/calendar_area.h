@@ -1,8 +1,9 @@
 #pragma once
 
 // The calendar's client area: one widget that paints the surface model's scene in one go and hands
-// the raw mouse, wheel and key input to it. Where things lie, what covers what and what a press
-// means is the model's; this widget only turns it into pixels and events.
+// the raw mouse, wheel and key input to it. Where things lie, what covers what, what a press or a
+// key means and where the keyboard focus is are the model's; this widget only turns it into
+// pixels and events.
 //
 // The model counts in device pixels; Qt counts in its own, which are larger by the window's device
 // pixel ratio where Qt scales (a Wayland output's scale). The conversions below are the only place
@@ -43,6 +44,9 @@ class CalendarArea : public QWidget {
   // The verse as its rows are painted: the model's lines broken at the text area's width, as
   // many as the panel shows.
   std::vector<std::string> verseRows() const;
+  // Where the character at `offset` of the verse's accessible text (its lines without the blank
+  // ones, parted by '\n') is painted, in the area; an empty rect where the panel does not show it.
+  QRect verseCharacterRect(const QString& text, int offset) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -53,13 +57,19 @@ class CalendarArea : public QWidget {
   void leaveEvent(QEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  // Tab and Shift+Tab move the focus among the doors, not out of the area.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   void paintCircle(QPainter& painter, const SceneElement& circle) const;
   void paintPicture(QPainter& painter, const SceneElement& panel) const;
   void paintLabel(QPainter& painter, const SceneElement& label) const;
   void paintVerse(QPainter& painter, const SceneElement& panel) const;
+  void paintFocusMark(QPainter& painter, const SceneElement& mark) const;
   void press(QMouseEvent* event);
+  // How many rows the verse panel shows at most.
+  std::size_t shownVerseRows() const;
 
   CalendarSurface& m_surface;
   DecodedPicture m_backgroundPixels;

@@ -1,6 +1,5 @@
 #include "tf_advent.h"
 
-#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -103,6 +102,7 @@ TfAdvent::TfAdvent(DateSource today, ResolutionSource resolution, QWidget* paren
 TfAdvent::~TfAdvent() {
   // The area and the tip go before the surface they show.
   delete m_area;
+  m_area = nullptr;
   delete m_hintTip;
   if (fAdvent == this) {
     fAdvent = nullptr;
@@ -243,31 +243,15 @@ void TfAdvent::closeWindow() {
   close();
 }
 
-void TfAdvent::accessibleChanged(ElementKind element, int door) {
-  // Nobody listens until a screen reader or a test has made accessibility active.
-  if (m_area == nullptr || !QAccessible::isActive()) {
-    return;
-  }
-  QAccessibleInterface* area = QAccessible::queryAccessibleInterface(m_area);
-  if (area == nullptr) {
-    return;
-  }
-  if (element == ElementKind::Label) {
-    QAccessible::State changed;
-    changed.disabled = true;
-    changed.invisible = true;
-    QAccessibleStateChangeEvent event(area->child(door - 1), changed);
-    QAccessible::updateAccessibility(&event);
-    return;
-  }
-  const bool verse = element == ElementKind::VersePanel;
-  QAccessibleInterface* panel = area->child(verse ? kVersePanelChild : kPicturePanelChild);
-  const bool shown = verse ? m_surface.state().verseVisible : m_surface.state().pictureVisible;
-  QAccessibleEvent event(panel, shown ? QAccessible::ObjectShow : QAccessible::ObjectHide);
-  QAccessible::updateAccessibility(&event);
-  if (verse && shown) {
-    QAccessibleValueChangeEvent changed(panel, panel->text(QAccessible::Value));
-    QAccessible::updateAccessibility(&changed);
+void TfAdvent::openMenu() {
+  // The first menu opens with its first item selected, as Alt and Down would open it.
+  menuBar()->setActiveAction(mFile->menuAction());
+  mFile->setActiveAction(mFile->actions().constFirst());
+}
+
+void TfAdvent::accessibleChanged(int element, AccessibleChange change) {
+  if (m_area != nullptr) {
+    announceAccessibleChange(*m_area, element, change);
   }
 }
 

@@ -50,7 +50,8 @@ class TfAdvent : public QMainWindow, public SurfaceHost {
   void setHintsChecked(bool checked) override;
   void showInformation(const std::string& caption, const std::string& text) override;
   void closeWindow() override;
-  void accessibleChanged(ElementKind element, int door) override;
+  void openMenu() override;
+  void accessibleChanged(int element, AccessibleChange change) override;
 
  protected:
   bool event(QEvent* event) override;
