@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <memory>
 #include <optional>
 
@@ -197,6 +199,9 @@ class QtDriver : public BehaviourDriver {
     return elementFor(element)->text(QAccessible::Description).toStdString();
   }
   bool reportsErrorsInADialog() const override { return true; }
+  std::string programFileTitle() const override {
+    return std::filesystem::read_symlink("/proc/self/exe").stem().string();
+  }
 
  private:
   CalendarArea* area() const { return m_window->calendarArea(); }

@@ -42,10 +42,6 @@ int distance(QRgb a, QRgb b) {
                    std::abs(qBlue(a) - qBlue(b))});
 }
 
-bool intersects(const Rect& a, const Rect& b) {
-  return toQRect(a).intersects(toQRect(b));
-}
-
 int failures = 0;
 
 void report(bool passed, const std::string& what) {
