@@ -27,13 +27,11 @@ test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # The calendar as screen readers meet it, keys only, on a private X server and session bus: its
-# accessible tree through AT-SPI and what Orca speaks (tests/a11y/). A11Y_FOCUS_MODEL=1 counts the
-# checks of keyboard focus as failures; until then a failing one is listed as waiting.
-A11Y_FOCUS_MODEL ?= 0
+# accessible tree through AT-SPI and what Orca speaks (tests/a11y/).
 test-a11y: configure
 	@bash tools/install_a11y.sh
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target flockenpforte
-	@FP_A11Y_FOCUS_MODEL=$(A11Y_FOCUS_MODEL) bash tests/a11y/run.sh $(BUILD_DIR)/flockenpforte
+	@bash tests/a11y/run.sh $(BUILD_DIR)/flockenpforte
 
 # The calendar as a Wayland client of a headless weston at output scales 1 and 2, compared with
 # what X11 shows, and a double-click through a weston nested in Xvfb: tests/wayland/run.sh.

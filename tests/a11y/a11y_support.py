@@ -10,41 +10,28 @@ import time
 
 import pyatspi
 
-# Checks of behaviour that comes with the keyboard focus model are run and shown, but count as
-# failures only when this is 1; until then a failing one is listed as waiting.
-FOCUS_MODEL = os.environ.get("FP_A11Y_FOCUS_MODEL", "0") == "1"
-
 # How long a key takes from down to up: shorter taps are sometimes lost by the screen reader.
 KEY_HOLD_SECONDS = 0.12
 
 
 class Checks:
-    """Counts checks and prints one line each: ok, FAIL, or wait (a check of the focus model that
-    fails while the model is not yet expected)."""
+    """Counts checks and prints one line each: ok or FAIL."""
 
     def __init__(self):
         self.passed = 0
         self.failed = 0
-        self.waiting = []
 
-    def check(self, what, ok, detail="", model=False):
+    def check(self, what, ok, detail=""):
         if ok:
             self.passed += 1
             print(f"ok   {what}", flush=True)
             return True
         suffix = f": {detail}" if detail else ""
-        if model and not FOCUS_MODEL:
-            self.waiting.append(what)
-            print(f"wait {what}{suffix}", flush=True)
-        else:
-            self.failed += 1
-            print(f"FAIL {what}{suffix}", flush=True)
+        self.failed += 1
+        print(f"FAIL {what}{suffix}", flush=True)
         return False
 
     def finish(self):
-        if self.waiting:
-            print(f"{len(self.waiting)} waiting for the keyboard focus model "
-                  "(FP_A11Y_FOCUS_MODEL=1 counts them as failures)")
         print(f"{self.passed} passed, {self.failed} failed", flush=True)
         return 0 if self.failed == 0 else 1
 
@@ -198,8 +185,8 @@ class Calendar:
 
 
 def door_number(door):
-    """The number a door's name starts with, or None."""
-    match = re.match(r"\s*(\d+)(?!\d)", door.name or "")
+    """The number in a door's name ("Tür 5, heute"), or None."""
+    match = re.search(r"(?<!\d)(\d+)(?!\d)", door.name or "")
     return int(match.group(1)) if match else None
 
 

@@ -2,8 +2,7 @@
 """The calendar as AT-SPI shows it to a screen reader, driven with keys like a user of one.
 Run inside tests/a11y/session.sh with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1.
   atspi_test.py              the whole tour on a date whose door holds a verse (5 December)
-  atspi_test.py --start-only the tree and where the focus starts (for dates without a door to open)
-Checks of the keyboard focus model are marked `model=True` (see a11y_support.FOCUS_MODEL)."""
+  atspi_test.py --start-only the tree and where the focus starts (for dates without a door to open)"""
 
 import os
 import sys
@@ -24,7 +23,7 @@ def check_tree(checks, calendar, day):
                  calendar.frame is not None and calendar.frame.name == "Flockenpforte",
                  describe(calendar.frame))
     doors = calendar.doors()
-    checks.check("the doors are 24 push buttons named by their numbers, in order",
+    checks.check("the doors are 24 push buttons named with their numbers, in order",
                  [door_number(door) for door in doors] == list(range(1, 25)),
                  str([door.name for door in doors]))
     checks.check("every door describes itself with its hint",
@@ -46,10 +45,9 @@ def check_tree(checks, calendar, day):
     checks.check("each door's name holds its number and a state word",
                  all(names_door(door.name, door_number(door)) and STATE_WORD.search(door.name)
                      for door in doors),
-                 str([door.name for door in doors[:3]]), model=True)
+                 str([door.name for door in doors[:3]]))
     checks.check("every door can take the focus",
-                 doors and all(has_state(door, pyatspi.STATE_FOCUSABLE) for door in doors),
-                 model=True)
+                 doors and all(has_state(door, pyatspi.STATE_FOCUSABLE) for door in doors))
 
 
 def start_door(calendar, day):
@@ -62,7 +60,7 @@ def check_start(checks, calendar, first):
     day = today()
     on_start = wait_until(lambda: calendar.focused_door() == first, ANSWER_SECONDS)
     checks.check(f"at the start on {day} December the focus is on door {first}", on_start,
-                 f"focus on {describe(calendar.focused())}", model=True)
+                 f"focus on {describe(calendar.focused())}")
 
 
 def check_focus_moves(checks, calendar, first):
@@ -70,11 +68,11 @@ def check_focus_moves(checks, calendar, first):
     press("Tab")
     moved = wait_until(lambda: calendar.focused_door() == first + 1, ANSWER_SECONDS)
     checks.check(f"Tab moves the focus from door {first} to door {first + 1}", moved,
-                 f"focus on {describe(calendar.focused())}", model=True)
+                 f"focus on {describe(calendar.focused())}")
     press("shift+Tab")
     back = wait_until(lambda: calendar.focused_door() == first, ANSWER_SECONDS)
     checks.check(f"Shift+Tab moves it back to door {first}", back,
-                 f"focus on {describe(calendar.focused())}", model=True)
+                 f"focus on {describe(calendar.focused())}")
     if not (moved and back):
         return
     walks = (("Tab", range(first + 1, 25)), ("shift+Tab", range(23, 0, -1)),
@@ -87,7 +85,7 @@ def check_focus_moves(checks, calendar, first):
             walked.append(calendar.focused_door())
             expected.append(number)
     checks.check(f"Tab walks the doors up to 24 in number order, Shift+Tab down to 1, and Tab "
-                 f"back up to {first}", walked == expected, f"walked {walked}", model=True)
+                 f"back up to {first}", walked == expected, f"walked {walked}")
 
 
 def check_verse_opens_and_closes(checks, calendar, day):
@@ -99,28 +97,27 @@ def check_verse_opens_and_closes(checks, calendar, day):
     for case, (open_key, close_key) in enumerate(cases):
         if calendar.focused_door() != day:
             checks.check(f"{open_key} opens door {day} and {close_key} closes its verse", False,
-                         f"not tried: the focus is on {describe(calendar.focused())}",
-                         model=True)
+                         f"not tried: the focus is on {describe(calendar.focused())}")
             continue
         press(open_key)
         shown = wait_until(lambda: calendar.showing(verse), ANSWER_SECONDS)
-        checks.check(f"{open_key} on door {day} shows the verse", shown, model=True)
+        checks.check(f"{open_key} on door {day} shows the verse", shown)
         if not shown:
             continue
         focused = wait_until(lambda: calendar.focused() == verse, ANSWER_SECONDS)
         checks.check(f"after {open_key} the verse has the focus", focused,
-                     f"focus on {describe(calendar.focused())}", model=True)
+                     f"focus on {describe(calendar.focused())}")
         if case == 0:
             checks.check(f"{open_key} on door {day} wrote texte/tag{day}.txt",
-                         os.path.isfile(verse_file), model=True)
+                         os.path.isfile(verse_file))
             check_verse_text(checks, verse, verse_file)
             check_covered_doors(checks, calendar, verse)
         press(close_key)
         closed = wait_until(lambda: not calendar.showing(verse), ANSWER_SECONDS)
-        checks.check(f"{close_key} closes the verse", closed, model=True)
+        checks.check(f"{close_key} closes the verse", closed)
         back = wait_until(lambda: calendar.focused_door() == day, ANSWER_SECONDS)
         checks.check(f"after {close_key} the focus is back on door {day}", back,
-                     f"focus on {describe(calendar.focused())}", model=True)
+                     f"focus on {describe(calendar.focused())}")
 
 
 def check_verse_text(checks, verse, verse_file):
@@ -131,7 +128,7 @@ def check_verse_text(checks, verse, verse_file):
     checks.check("the verse reads as the text of texte/tag*.txt through the Text interface",
                  text is not None and os.path.isfile(verse_file)
                  and words(text) == words(read_text_file(verse_file)),
-                 "no Text interface" if text is None else repr(text[:60]), model=True)
+                 "no Text interface" if text is None else repr(text[:60]))
 
 
 def check_covered_doors(checks, calendar, panel):
@@ -139,23 +136,26 @@ def check_covered_doors(checks, calendar, panel):
     covered = [door for door in calendar.doors() if overlaps(extents(door), box)]
     still_showing = [door.name for door in covered if has_state(door, pyatspi.STATE_SHOWING)]
     checks.check("the doors under the shown panel are not showing", not still_showing,
-                 f"showing: {still_showing}", model=True)
+                 f"showing: {still_showing}")
 
 
 def check_arrows(checks, calendar, first):
-    """Each arrow key moves the focus to a door that lies that way, where there is one."""
+    """Each arrow key moves the focus to a door that lies that way (within 60 degrees of the
+    arrow), where there is one, and stays where there is none."""
     directions = {"Right": (1, 0), "Down": (0, 1), "Left": (-1, 0), "Up": (0, -1)}
     for key, (dx, dy) in directions.items():
         start = calendar.focused()
         if start is None or start.getRole() != pyatspi.ROLE_PUSH_BUTTON:
             checks.check(f"{key} moves the focus to a door that lies that way", False,
-                         f"not tried: the focus is on {describe(start)}", model=True)
+                         f"not tried: the focus is on {describe(start)}")
             continue
         sx, sy = centre(start)
 
         def ahead(door):
             x, y = centre(door)
-            return (x - sx) * dx + (y - sy) * dy > 0
+            along = (x - sx) * dx + (y - sy) * dy
+            across = abs((x - sx) * dy) + abs((y - sy) * dx)
+            return along > 0 and 4 * across <= 7 * along
 
         any_ahead = any(ahead(door) for door in calendar.doors())
         press(key)
@@ -165,7 +165,7 @@ def check_arrows(checks, calendar, first):
         ok = (now is not None and now.getRole() == pyatspi.ROLE_PUSH_BUTTON
               and (ahead(now) if any_ahead else now == start))
         checks.check(f"{key} moves the focus to a door that lies that way", ok,
-                     f"from {describe(start)} to {describe(now)}", model=True)
+                     f"from {describe(start)} to {describe(now)}")
 
 
 def check_actions(checks, calendar, day):

@@ -124,14 +124,13 @@ def main():
     for step, door in (("start", day), ("Tab", day + 1), ("Shift+Tab", day), ("Escape", day)):
         when = "at the start" if step == "start" else f"after {step}"
         checks.check(f"{when} Orca speaks door {door}",
-                     any(names_door(text, door) for text, _ in heard[step]), said(step),
-                     model=True)
+                     any(names_door(text, door) for text, _ in heard[step]), said(step))
     verse_file = workdir_file(f"texte/tag{day}.txt")
     first_line = read_text_file(verse_file).splitlines()[0] if os.path.exists(verse_file) else None
     checks.check("after Enter Orca speaks 'Vers' and the verse's first line",
                  first_line is not None and "Vers" in said("Enter")
                  and " ".join(first_line.split()) in " ".join(said("Enter").split()),
-                 said("Enter"), model=True)
+                 said("Enter"))
     return checks.finish()
 
 
