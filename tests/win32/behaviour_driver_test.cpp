@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "behaviour_driver.h"
 #include "door_hint_texts.h"
@@ -185,6 +187,22 @@ class Win32Driver : public BehaviourDriver {
     return AccessibleCalendar(m_window->hwnd()).description(element);
   }
   bool reportsErrorsInADialog() const override { return true; }
+  std::string programFileTitle() const override {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+      const DWORD length =
+          GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+      if (length == 0) {
+        throw std::runtime_error("GetModuleFileNameW failed");
+      }
+      if (length < path.size()) {
+        path.resize(length);
+        break;
+      }
+      path.resize(path.size() * 2);
+    }
+    return narrow(std::filesystem::path(path).stem().wstring());
+  }
 
  private:
   POINT screenPoint(POINT client) const {
