@@ -358,6 +358,16 @@ TEST_F(Win32WindowTest, VersePanelIsBlueWithCentredWhiteText) {
   EXPECT_GT(many.bottom - many.top + 1, 3 * oneLine);
 }
 
+// The longest built-in verse, day 6's twelve lines, shows whole: every line a band of white.
+TEST_F(Win32WindowTest, VerseLayoutShowsAllTwelveLinesOfTheLongestVerse) {
+  start({6, 12});
+  doubleClick(6);
+  ASSERT_TRUE(versePanelVisible());
+  ASSERT_EQ(m_window->surface().verseLines().size(), 12U);
+  const Rect inside = insideEdge(layout().versePanel);
+  EXPECT_EQ(whiteIn(surfacePixels(inside), inside).bands, 12);
+}
+
 // A word wider than the panel, as a user may write into a verse file, is broken onto further
 // lines: none of it is cut at the panel's sides.
 TEST_F(Win32WindowTest, AWordWiderThanThePanelBreaksAndIsNeverCut) {
@@ -666,6 +676,32 @@ TEST_F(Win32WindowTest, WhileAHintMayStillBeUpTheNextLabelsHintComesAtOnce) {
   pump(150);
   EXPECT_FALSE(shownHint(calendar).visible);
   EXPECT_TRUE(hintComesUp(calendar));
+}
+
+// The hint shows below the pointer, inside the label: moving onto it is still resting on the
+// label, so the hint stays where it is until the pointer leaves the label.
+TEST_F(Win32WindowTest, AHintStaysWhileThePointerMovesOntoItInsideTheLabel) {
+  TfAdvent& calendar = start({10, 12});
+  const RECT label = screenRect(layout().labels[11]);  // door 12
+  const POINT pointer{(label.left + label.right) / 2, label.top + 2};
+  moveMouseTo(pointer);
+  ASSERT_TRUE(hintComesUp(calendar));
+  const ShownHint before = shownHint(calendar);
+  RECT overlap;
+  ASSERT_TRUE(IntersectRect(&overlap, &before.frame, &label)) << "the hint lies on the label";
+  for (const POINT onTheHint : {POINT{overlap.left + 2, overlap.top + 2},
+                                POINT{(overlap.left + overlap.right) / 2, overlap.bottom - 2}}) {
+    // The pointer's input goes to the calendar beneath, not to the hint.
+    EXPECT_EQ(WindowFromPoint(onTheHint), window());
+    moveMouseTo(onTheHint);
+    pump(400);
+    const ShownHint now = shownHint(calendar);
+    EXPECT_TRUE(now.visible) << onTheHint.x << "," << onTheHint.y;
+    EXPECT_EQ(now.at.x, before.at.x);
+    EXPECT_EQ(now.at.y, before.at.y);
+  }
+  moveMouseTo({label.left - 8, label.top - 8});
+  EXPECT_TRUE(pumpUntil([&calendar] { return !shownHint(calendar).visible; }, 1000));
 }
 
 TEST_F(Win32WindowTest, AHintStaysForItsTimeThenGoes) {
