@@ -10,6 +10,7 @@
 #include "calendar_accessible.h"
 #include "key_translation.h"
 #include "message_dialog.h"
+#include "panel_style.h"
 #include "resource_ids.h"
 #include "surface_painter.h"
 #include "win32_text.h"
@@ -22,12 +23,6 @@ constexpr DWORD kWindowStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;
 constexpr DWORD kWindowExStyle = 0;
 constexpr UINT_PTR kTickTimer = 1;
-
-const wchar_t* const kVerseFace = L"Tempus Sans ITC";
-// Comic Neue (fonts-comic-neue), built in as the verse panel's stand-in face. It is under the SIL
-// Open Font License 1.1, which allows bundling and embedding the font in software as long as it is
-// not sold on its own and keeps its name and licence (its name table carries both).
-const wchar_t* const kFallbackVerseFace = L"Comic Neue";
 
 std::span<const std::uint8_t> resourceBytes(HINSTANCE module, int id) {
   HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(10));  // RT_RCDATA
@@ -58,22 +53,31 @@ bool fontInstalled(const wchar_t* face) {
   return found;
 }
 
-// The verse face: the designed one where it is installed, else the built-in stand-in, which is
-// added for this process only when first needed.
-const wchar_t* verseFace(HINSTANCE resources) {
-  static const wchar_t* face = nullptr;
-  if (face == nullptr) {
-    face = kVerseFace;
-    if (!fontInstalled(kVerseFace)) {
-      const std::span<const std::uint8_t> bytes = resourceBytes(resources, FP_RES_VERSE_FONT);
-      DWORD added = 0;
-      if (!bytes.empty() &&
-          AddFontMemResourceEx(const_cast<std::uint8_t*>(bytes.data()),
-                               static_cast<DWORD>(bytes.size()), nullptr, &added) != nullptr) {
-        face = kFallbackVerseFace;
+// The verse face: the designed one where it is installed, else the stand-ins in their order. The
+// first, Comic Neue, is built in and added for this process only when first needed; it is under the
+// SIL Open Font License 1.1, which allows bundling and embedding the font in software as long as it
+// is not sold on its own and keeps its name and licence (its name table carries both).
+const std::wstring& verseFace(HINSTANCE resources) {
+  static const std::wstring face = [resources] {
+    const std::wstring designed = widen(kVerseFontFamily);
+    if (fontInstalled(designed.c_str())) {
+      return designed;
+    }
+    const std::span<const std::uint8_t> bytes = resourceBytes(resources, FP_RES_VERSE_FONT);
+    DWORD added = 0;
+    if (!bytes.empty() &&
+        AddFontMemResourceEx(const_cast<std::uint8_t*>(bytes.data()),
+                             static_cast<DWORD>(bytes.size()), nullptr, &added) != nullptr) {
+      return widen(kVerseFontStandIns.front());
+    }
+    for (const std::string_view standIn : kVerseFontStandIns) {
+      std::wstring wide = widen(standIn);
+      if (fontInstalled(wide.c_str())) {
+        return wide;
       }
     }
-  }
+    return designed;  // the system's nearest match
+  }();
   return face;
 }
 
@@ -147,19 +151,31 @@ void TfAdvent::show(int showCommand) {
   UpdateWindow(m_hwnd);
 }
 
+std::optional<MenuCommand> menuCommandOf(int id) {
+  for (const Menu& menu : kCalendarMenu) {
+    for (const MenuItem& item : menu.items) {
+      if (menuCommandId(item.command) == id) {
+        return item.command;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 void TfAdvent::createMenu() {
   m_menu = CreateMenu();
-  HMENU file = CreatePopupMenu();
-  AppendMenuW(file, MF_STRING, kFileExitCommand, L"Verlassen");
-  AppendMenuW(m_menu, MF_POPUP, reinterpret_cast<UINT_PTR>(file), L"Datei");
-  HMENU settings = CreatePopupMenu();
-  // Checked in the layout: every start begins with hints on.
-  AppendMenuW(settings, MF_STRING | MF_CHECKED, kSettingsHintsCommand, L"Hints anzeigen");
-  AppendMenuW(m_menu, MF_POPUP, reinterpret_cast<UINT_PTR>(settings), L"Einstellungen");
-  HMENU help = CreatePopupMenu();
-  AppendMenuW(help, MF_STRING, kHelpHelpCommand, L"Hilfe");
-  AppendMenuW(help, MF_STRING, kHelpAboutCommand, L"\u00DCber");
-  AppendMenuW(m_menu, MF_POPUP, reinterpret_cast<UINT_PTR>(help), L"Hilfe");
+  for (const Menu& menu : kCalendarMenu) {
+    HMENU popup = CreatePopupMenu();
+    for (const MenuItem& item : menu.items) {
+      UINT flags = MF_STRING;
+      if (item.checkable && m_surface.menuChecked(item.command)) {
+        flags |= MF_CHECKED;
+      }
+      AppendMenuW(popup, flags, static_cast<UINT_PTR>(menuCommandId(item.command)),
+                  widen(item.caption).c_str());
+    }
+    AppendMenuW(m_menu, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), widen(menu.caption).c_str());
+  }
   SetMenu(m_hwnd, m_menu);
 }
 
@@ -169,7 +185,8 @@ void TfAdvent::applyLayout(int dpi, const RECT* suggested) {
   m_doorFont =
       createFont(messageFontFace(static_cast<UINT>(dpi)).c_str(), layout.doorFontHeight, true);
   if (m_verseFont) {
-    m_verseFont = createFont(verseFace(m_resources), layout.verseFontHeight, true);
+    m_verseFont =
+        createFont(verseFace(m_resources).c_str(), layout.verseFontHeight, kVerseFontBold);
   }
   setIcons();
 
@@ -220,7 +237,8 @@ void TfAdvent::setIcons() {
 
 HFONT TfAdvent::verseFontForPainting() {
   if (!m_verseFont) {
-    m_verseFont = createFont(verseFace(m_resources), m_surface.layout().verseFontHeight, true);
+    m_verseFont = createFont(verseFace(m_resources).c_str(), m_surface.layout().verseFontHeight,
+                             kVerseFontBold);
   }
   return m_verseFont.get();
 }
@@ -349,22 +367,8 @@ LRESULT TfAdvent::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void TfAdvent::onCommand(int command) {
-  CalendarController& controller = m_surface.controller();
-  switch (command) {
-    case kFileExitCommand:
-      controller.mFileExitClick();
-      break;
-    case kSettingsHintsCommand:
-      controller.mSettingsHintsClick();
-      break;
-    case kHelpHelpCommand:
-      controller.mHelpHelpClick();
-      break;
-    case kHelpAboutCommand:
-      controller.mHelpAboutClick();
-      break;
-    default:
-      break;
+  if (const std::optional<MenuCommand> chosen = menuCommandOf(command)) {
+    m_surface.menuChosen(*chosen);
   }
 }
 

@@ -17,6 +17,7 @@
 #include "calendar_surface.h"
 #include "gdi_objects.h"
 #include "hint_tooltip.h"
+#include "menu_model.h"
 #include "picture_decoder.h"
 #include "window_base.h"
 #include "window_layout.h"
@@ -29,11 +30,16 @@ class CalendarAccessible;
 inline constexpr const wchar_t* kMainWindowClass = L"TfAdvent";
 inline constexpr std::string_view kMainWindowClassName = "TfAdvent";
 
-// Menu commands.
-inline constexpr int kFileExitCommand = 1001;
-inline constexpr int kSettingsHintsCommand = 1002;
-inline constexpr int kHelpHelpCommand = 1003;
-inline constexpr int kHelpAboutCommand = 1004;
+// The WM_COMMAND identifier of each menu command, and the command of an identifier.
+inline constexpr int kFirstMenuCommandId = 1001;
+constexpr int menuCommandId(MenuCommand command) {
+  return kFirstMenuCommandId + static_cast<int>(command);
+}
+std::optional<MenuCommand> menuCommandOf(int id);
+inline constexpr int kFileExitCommand = menuCommandId(MenuCommand::FileExit);
+inline constexpr int kSettingsHintsCommand = menuCommandId(MenuCommand::SettingsHints);
+inline constexpr int kHelpHelpCommand = menuCommandId(MenuCommand::HelpHelp);
+inline constexpr int kHelpAboutCommand = menuCommandId(MenuCommand::HelpAbout);
 
 class TfAdvent : public WindowBase<TfAdvent>, public SurfaceHost {
  public:
