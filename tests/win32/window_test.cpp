@@ -15,6 +15,7 @@
 #include "door_hint_texts.h"
 #include "error_boundary.h"
 #include "file_services.h"
+#include "monitor_facts.h"
 #include "program.h"
 #include "verse_file.h"
 #include "win32_text.h"
@@ -212,6 +213,24 @@ TEST_F(Win32WindowTest, LayoutScalesWithTheScreen) {
   EXPECT_GT(countOf(surfacePixels({label1.left, label1.top, label1.width, label1.height / 2 + 2}),
                     RGB(0, 0, 0)),
             10);
+}
+
+// The monitor the window is on is told to the core's rule with the system's resolution, and the
+// layout is the rule's answer.
+TEST_F(Win32WindowTest, LayoutFollowsTheResolutionOfTheMonitorTheWindowIsOn) {
+  TfAdvent& calendar = start({16, 12});
+  const ResolutionFacts facts = win32::monitorFacts(window());
+  ASSERT_EQ(facts.screens.size(), static_cast<std::size_t>(GetSystemMetrics(SM_CMONITORS)));
+  EXPECT_EQ(facts.screens[0].geometry.left, 0) << "the primary monitor first";
+  EXPECT_EQ(facts.screens[0].geometry.top, 0);
+  ASSERT_TRUE(facts.windowScreen.has_value());
+  HDC screen = GetDC(nullptr);
+  const int systemDpi = GetDeviceCaps(screen, LOGPIXELSX);
+  ReleaseDC(nullptr, screen);
+  EXPECT_EQ(facts.screens[*facts.windowScreen].logicalDpi, systemDpi);
+  EXPECT_EQ(calendar.dpi(), systemDpi);
+  EXPECT_EQ(win32::monitorFacts(window(), 192).screens[*facts.windowScreen].logicalDpi, 192)
+      << "as WM_DPICHANGED announces it";
 }
 
 TEST_F(Win32WindowTest, MovingToAScreenOfAnotherResolutionLaysOutAgain) {

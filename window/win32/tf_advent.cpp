@@ -10,6 +10,7 @@
 #include "calendar_accessible.h"
 #include "key_translation.h"
 #include "message_dialog.h"
+#include "monitor_facts.h"
 #include "panel_style.h"
 #include "resource_ids.h"
 #include "surface_painter.h"
@@ -123,7 +124,7 @@ TfAdvent::TfAdvent(HINSTANCE resources, DateSource today, std::function<void()> 
   m_hintTip.setOwner(m_hwnd);
   createMenu();
   m_surface.controller().FormCreate();
-  applyLayout(static_cast<int>(GetDpiForWindow(m_hwnd)), nullptr);
+  applyLayout(layoutDpi(monitorFacts(m_hwnd)), nullptr);
   setErrorReporter(m_hwnd);
 }
 
@@ -343,8 +344,19 @@ LRESULT TfAdvent::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_GETOBJECT:
       return onGetObject(wParam, lParam);
+    case WM_SHOWWINDOW:
+      // The window may have been moved onto another monitor since it was made.
+      if (wParam != FALSE && !m_shownOnce) {
+        m_shownOnce = true;
+        const int dpi = layoutDpi(monitorFacts(m_hwnd));
+        if (dpi != m_surface.dpi()) {
+          applyLayout(dpi, nullptr);
+        }
+      }
+      break;
     case WM_DPICHANGED:
-      applyLayout(LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+      applyLayout(layoutDpi(monitorFacts(m_hwnd, LOWORD(wParam))),
+                  reinterpret_cast<const RECT*>(lParam));
       return 0;
     case kReportHeldErrorMessage:
       reportHeldError();

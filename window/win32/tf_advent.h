@@ -43,7 +43,8 @@ inline constexpr int kHelpAboutCommand = menuCommandId(MenuCommand::HelpAbout);
 
 class TfAdvent : public WindowBase<TfAdvent>, public SurfaceHost {
  public:
-  // Builds the window, hidden, for the resolution of the screen it opens on. The photograph, the
+  // Builds the window, hidden, for the resolution of the screen it opens on (checked again when it
+  // is first shown, and followed when the system moves it to another). The photograph, the
   // icon and the stand-in font come from `resources`. Throws when the photograph cannot be
   // loaded or the window cannot be made: then there is no window. `destroyed` runs when the
   // window has been closed.
@@ -107,6 +108,7 @@ class TfAdvent : public WindowBase<TfAdvent>, public SurfaceHost {
   HICON m_bigIcon = nullptr;
   HICON m_smallIcon = nullptr;
   bool m_paintedOnce = false;
+  bool m_shownOnce = false;
   bool m_trackingLeave = false;
 };
 
