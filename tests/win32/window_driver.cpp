@@ -423,9 +423,27 @@ Win32WindowTest::~Win32WindowTest() {
   cancelDialogAnswer();
 }
 
-win32::TfAdvent& Win32WindowTest::start(CapturedDate date) {
+void ManualClock::tickAfter(std::optional<Millis> delay, std::function<void()> tick) {
+  m_due = delay && tick ? std::optional(m_now + *delay) : std::nullopt;
+  m_tick = std::move(tick);
+}
+
+void ManualClock::advance(Millis step) {
+  const Millis until = m_now + step;
+  while (m_due && *m_due <= until) {
+    m_now = *m_due;
+    m_due.reset();
+    std::function<void()> tick = std::move(m_tick);
+    tick();
+  }
+  m_now = until;
+  pump(0);
+}
+
+win32::TfAdvent& Win32WindowTest::start(CapturedDate date, win32::WindowClock* clock) {
   stop();
-  m_window = std::make_unique<win32::TfAdvent>(GetModuleHandleW(nullptr), [date] { return date; });
+  m_window = std::make_unique<win32::TfAdvent>(
+      GetModuleHandleW(nullptr), [date] { return date; }, nullptr, clock);
   m_window->show(SW_SHOWNORMAL);
   SetForegroundWindow(window());
   m_layout = scaledLayout(m_window->dpi());

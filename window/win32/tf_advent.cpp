@@ -23,7 +23,8 @@ namespace {
 constexpr DWORD kWindowStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;
 constexpr DWORD kWindowExStyle = 0;
-constexpr UINT_PTR kTickTimer = 1;
+// The clock's tick, sent to the window so that its errors are held like any message's.
+constexpr UINT kClockTickMessage = WM_APP + 2;
 
 std::span<const std::uint8_t> resourceBytes(HINSTANCE module, int id) {
   HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(10));  // RT_RCDATA
@@ -82,19 +83,19 @@ const std::wstring& verseFace(HINSTANCE resources) {
   return face;
 }
 
-Millis tickCount() {
-  return Millis(static_cast<Millis::rep>(GetTickCount64()));
-}
-
 Point clientPointOf(LPARAM lParam) {
   return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
 }
 
 }  // namespace
 
-TfAdvent::TfAdvent(HINSTANCE resources, DateSource today, std::function<void()> destroyed)
+TfAdvent::TfAdvent(HINSTANCE resources, DateSource today, std::function<void()> destroyed,
+                   WindowClock* clock)
     : m_resources(resources),
-      m_surface(*this, std::move(today), tickCount, Millis(GetDoubleClickTime())),
+      m_systemClock(clock == nullptr ? std::make_unique<SystemClock>() : nullptr),
+      m_clock(clock != nullptr ? *clock : *m_systemClock),
+      m_surface(
+          *this, std::move(today), [this] { return m_clock.now(); }, Millis(GetDoubleClickTime())),
       m_destroyed(std::move(destroyed)),
       m_background(decodeBuiltInBackground(resourceBytes(resources, FP_RES_BACKGROUND))) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -129,6 +130,7 @@ TfAdvent::TfAdvent(HINSTANCE resources, DateSource today, std::function<void()> 
 }
 
 TfAdvent::~TfAdvent() {
+  m_clock.tickAfter(std::nullopt, {});
   if (m_hwnd != nullptr) {
     SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, 0);
     setErrorReporter(nullptr);
@@ -335,13 +337,9 @@ LRESULT TfAdvent::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // The system tells of the window; a screen reader then wants the element inside it.
       notifyScreenReaders(EVENT_OBJECT_FOCUS, m_surface.focusedElement());
       return 0;
-    case WM_TIMER:
-      if (wParam == kTickTimer) {
-        KillTimer(m_hwnd, kTickTimer);
-        m_surface.tick();
-        return 0;
-      }
-      break;
+    case kClockTickMessage:
+      m_surface.tick();
+      return 0;
     case WM_GETOBJECT:
       return onGetObject(wParam, lParam);
     case WM_SHOWWINDOW:
@@ -362,7 +360,7 @@ LRESULT TfAdvent::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       reportHeldError();
       return 0;
     case WM_DESTROY:
-      KillTimer(m_hwnd, kTickTimer);
+      m_clock.tickAfter(std::nullopt, {});
       m_hintTip.show(std::nullopt);
       if (m_accessible != nullptr) {
         m_accessible->disconnect();
@@ -444,11 +442,8 @@ void TfAdvent::tickAfter(std::optional<Millis> delay) {
   if (m_hwnd == nullptr) {
     return;
   }
-  if (delay) {
-    SetTimer(m_hwnd, kTickTimer, static_cast<UINT>(delay->count()), nullptr);
-  } else {
-    KillTimer(m_hwnd, kTickTimer);
-  }
+  HWND window = m_hwnd;
+  m_clock.tickAfter(delay, [window] { SendMessageW(window, kClockTickMessage, 0, 0); });
 }
 
 void TfAdvent::setHintsChecked(bool checked) {

@@ -20,6 +20,7 @@
 #include "menu_model.h"
 #include "picture_decoder.h"
 #include "window_base.h"
+#include "window_clock.h"
 #include "window_layout.h"
 
 namespace fp::win32 {
@@ -48,7 +49,9 @@ class TfAdvent : public WindowBase<TfAdvent>, public SurfaceHost {
   // icon and the stand-in font come from `resources`. Throws when the photograph cannot be
   // loaded or the window cannot be made: then there is no window. `destroyed` runs when the
   // window has been closed.
-  TfAdvent(HINSTANCE resources, DateSource today, std::function<void()> destroyed = {});
+  // `clock`, where given, outlives the window; else the window runs on the system's clock.
+  TfAdvent(HINSTANCE resources, DateSource today, std::function<void()> destroyed = {},
+           WindowClock* clock = nullptr);
   ~TfAdvent() override;
 
   void show(int showCommand);
@@ -96,6 +99,8 @@ class TfAdvent : public WindowBase<TfAdvent>, public SurfaceHost {
   HFONT verseFontForPainting();
 
   HINSTANCE m_resources;
+  std::unique_ptr<WindowClock> m_systemClock;
+  WindowClock& m_clock;
   CalendarSurface m_surface;
   std::function<void()> m_destroyed;
   DecodedPicture m_background;
