@@ -27,6 +27,10 @@ namespace fp::test {
 
 // Runs the thread's messages for `ms` milliseconds.
 void pump(int ms);
+// Whether a message loop was told to end (WM_QUIT) since the last call; pump() notes it.
+bool takeQuitPosted();
+// Every pixel of a client rectangle of `window`, row by row, as painted now.
+std::vector<COLORREF> windowPixels(HWND window, const Rect& area);
 // Runs messages until `done` holds or `timeoutMs` has passed; returns whether it holds.
 bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 3000);
 
