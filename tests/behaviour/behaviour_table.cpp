@@ -513,6 +513,10 @@ void runRow(BehaviourDriver& driver, const Row& row) {
     return;
   }
   EXPECT_FALSE(driver.closed());
+  // First, as a driver may move the pointer to read what follows.
+  if (row.hint) {
+    EXPECT_EQ(driver.hintShown(), *row.hint);
+  }
   EXPECT_EQ(driver.doorStates(), row.doors);
   EXPECT_EQ(driver.verse(), row.verse);
   EXPECT_EQ(driver.pictureSize(), row.picture);
@@ -536,9 +540,6 @@ void runRow(BehaviourDriver& driver, const Row& row) {
     if (spoken.description != nullptr) {
       EXPECT_EQ(driver.accessibleDescription(spoken.element), spoken.description);
     }
-  }
-  if (row.hint) {
-    EXPECT_EQ(driver.hintShown(), *row.hint);
   }
   driver.stop();
 

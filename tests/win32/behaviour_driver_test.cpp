@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "behaviour_driver.h"
 #include "door_hint_texts.h"
+#include "surface_scene.h"
 #include "win32_text.h"
 #include "window_driver.h"
 
@@ -20,13 +23,17 @@ namespace {
 class Win32Driver : public BehaviourDriver {
  public:
   void start(CapturedDate date) override {
-    m_window =
-        std::make_unique<win32::TfAdvent>(GetModuleHandleW(nullptr), [date] { return date; });
+    // The pointer away from the window, so that no hint comes up unasked.
+    moveMouseTo({5, 5});
+    takeQuitPosted();
+    m_ended = false;
+    m_window = std::make_unique<win32::TfAdvent>(
+        GetModuleHandleW(nullptr), [date] { return date; }, [] { PostQuitMessage(0); }, &m_clock);
     m_window->show(SW_SHOWNORMAL);
     SetForegroundWindow(m_window->hwnd());
     pump(150);
     // Nothing from the last row pairs with the first press of this one.
-    pump(GetDoubleClickTime() + 50);
+    afterPresses();
   }
 
   std::optional<ShownDialog> act(UserAction action, int door, Key key,
@@ -76,7 +83,7 @@ class Win32Driver : public BehaviourDriver {
       case UserAction::RestOnDoor: {
         const Rect& label = layout.labels[static_cast<std::size_t>(door - 1)];
         moveMouseTo(screenPoint({label.left + label.width / 2, label.top + label.height / 2}));
-        pumpUntil([this] { return hintShown() != 0; });
+        m_clock.advance(Millis(kHintDelayMs));
         break;
       }
     }
@@ -86,7 +93,7 @@ class Win32Driver : public BehaviourDriver {
     }
     // Presses of the next action must not pair with these.
     if (action != UserAction::PressKey) {
-      pump(GetDoubleClickTime() + 50);
+      afterPresses();
     }
     if (!seen.seen) {
       cancelDialogAnswer();
@@ -103,14 +110,15 @@ class Win32Driver : public BehaviourDriver {
   }
 
   std::string doorStates() override {
-    // The circles' fills from the surface (the verse panel may cover some of them) and the labels'
-    // hints (a refusal tells a screen reader why instead, for a while); whether a label is
-    // enabled as a screen reader is told.
+    // The circles' fills as painted where some of a circle shows (from the surface where the
+    // panels cover it all), and the labels' hints (a refusal tells a screen reader why instead,
+    // for a while); whether a label is enabled as a screen reader is told.
     const SurfaceState& state = m_window->surface().state();
     AccessibleCalendar reader(m_window->hwnd());
     std::string states;
     for (int door = 1; door <= kDoorCount; ++door) {
-      const std::uint32_t fill = state.circleColours[static_cast<std::size_t>(door)];
+      const std::uint32_t fill =
+          paintedCircleColour(door).value_or(state.circleColours[static_cast<std::size_t>(door)]);
       char letter = fill == kLime ? 'L' : fill == kYellow ? 'Y' : fill == kRed ? 'R' : '!';
       const std::string& hint = state.labels[static_cast<std::size_t>(door)].hint;
       if (letter != '!' && hint != hintOfColour(letter)) {
@@ -132,18 +140,39 @@ class Win32Driver : public BehaviourDriver {
   }
 
   std::vector<bool> hintSwitches() override {
+    // By resting on each label the pointer can reach; a label hidden or beneath the verse panel
+    // as the surface has it.
+    const SurfaceState& state = m_window->surface().state();
+    const WindowLayout& layout = m_window->surface().layout();
     std::vector<bool> switches;
+    // After a press, a hint comes only once the pointer has moved off its label.
+    moveMouseTo(screenPoint({5, layout.clientSize.height - 5}));
+    m_clock.advance(Millis(kHintGraceMs + 1));
     for (int door = 1; door <= kDoorCount; ++door) {
-      switches.push_back(
-          m_window->surface().state().labels[static_cast<std::size_t>(door)].showsHint);
+      const Rect& label = layout.labels[static_cast<std::size_t>(door - 1)];
+      if (!state.labels[static_cast<std::size_t>(door)].visible ||
+          (state.verseVisible && intersects(label, layout.versePanel))) {
+        switches.push_back(state.labels[static_cast<std::size_t>(door)].showsHint);
+        continue;
+      }
+      moveMouseTo(screenPoint({label.left + label.width / 2, label.top + label.height / 2}));
+      m_clock.advance(Millis(kHintDelayMs));
+      switches.push_back(hintShown() == door);
     }
+    moveMouseTo({5, 5});
+    m_clock.advance(Millis(kHintGraceMs + 1));
     return switches;
   }
 
   bool hintsChecked() override {
-    const UINT state =
-        GetMenuState(GetMenu(m_window->hwnd()), win32::kSettingsHintsCommand, MF_BYCOMMAND);
-    return (state & MF_CHECKED) != 0;
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof(item);
+    item.fMask = MIIM_STATE;
+    if (GetMenuItemInfoW(GetMenu(m_window->hwnd()), win32::kSettingsHintsCommand, FALSE, &item) ==
+        FALSE) {
+      throw std::runtime_error("no menu item \"Hints anzeigen\"");
+    }
+    return (item.fState & MFS_CHECKED) != 0;
   }
   bool backgroundShown() override { return m_window->surface().state().backgroundVisible; }
 
@@ -166,7 +195,11 @@ class Win32Driver : public BehaviourDriver {
     return std::pair{picture.width, picture.height};
   }
 
-  bool closed() override { return m_window->hwnd() == nullptr; }
+  // The program's message loop was told to end, and the window is gone.
+  bool closed() override {
+    m_ended = m_ended || takeQuitPosted();
+    return m_ended && m_window->hwnd() == nullptr;
+  }
 
   int hintShown() override {
     // The tooltip on the screen; the door it belongs to from the surface.
@@ -185,6 +218,22 @@ class Win32Driver : public BehaviourDriver {
     return AccessibleCalendar(m_window->hwnd()).description(element);
   }
   bool reportsErrorsInADialog() const override { return true; }
+  std::string programFileTitle() const override {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+      const DWORD length =
+          GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+      if (length == 0) {
+        throw std::runtime_error("GetModuleFileNameW failed");
+      }
+      if (length < path.size()) {
+        path.resize(length);
+        break;
+      }
+      path.resize(path.size() * 2);
+    }
+    return narrow(std::filesystem::path(path).stem().wstring());
+  }
 
  private:
   POINT screenPoint(POINT client) const {
@@ -225,7 +274,42 @@ class Win32Driver : public BehaviourDriver {
     return {'X'};
   }
 
+  // Presses of the next action must not pair with those before.
+  void afterPresses() {
+    m_clock.advance(Millis(GetDoubleClickTime() + 50));
+    pump(20);
+  }
+
+  // The fill of the door's circle where a piece of it shows beside the label's number and the
+  // panels: sampled just inside its outline.
+  std::optional<std::uint32_t> paintedCircleColour(int door) {
+    const SurfaceState& state = m_window->surface().state();
+    const WindowLayout& layout = m_window->surface().layout();
+    const Rect& circle = layout.circles[static_cast<std::size_t>(door - 1)];
+    const Rect& label = layout.labels[static_cast<std::size_t>(door - 1)];
+    const int middleX = circle.left + circle.width / 2;
+    const int middleY = circle.top + circle.height / 2;
+    const int inset = 3;
+    const Point samples[] = {{middleX, circle.top + inset},
+                             {middleX, circle.top + circle.height - 1 - inset},
+                             {circle.left + inset, middleY},
+                             {circle.left + circle.width - 1 - inset, middleY}};
+    for (const Point& at : samples) {
+      const Rect pixel{at.x, at.y, 1, 1};
+      if ((state.verseVisible && intersects(pixel, layout.versePanel)) ||
+          (!state.backgroundVisible && intersects(pixel, layout.picturePanel)) ||
+          intersects(pixel, {label.left, label.top, label.width, label.height / 2 + 2})) {
+        continue;
+      }
+      const COLORREF colour = windowPixels(m_window->hwnd(), pixel).front();
+      return static_cast<std::uint32_t>(colour);  // COLORREF is blue-green-red, as the core's
+    }
+    return std::nullopt;
+  }
+
+  ManualClock m_clock;
   std::unique_ptr<win32::TfAdvent> m_window;
+  bool m_ended = false;
 };
 
 TEST(BehaviourTable, Win32Window) {

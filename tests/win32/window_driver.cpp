@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 
 #include "door_hint_texts.h"
 #include "door_rules.h"
@@ -305,12 +306,21 @@ HRESULT AccessibleCalendar::doDefaultAction(long child) const {
   return m_object->accDoDefaultAction(childVariant(child));
 }
 
+namespace {
+bool g_quitPosted = false;
+}  // namespace
+
+bool takeQuitPosted() {
+  return std::exchange(g_quitPosted, false);
+}
+
 void pump(int ms) {
   const auto end = Clock::now() + std::chrono::milliseconds(ms);
   for (;;) {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
       if (message.message == WM_QUIT) {
+        g_quitPosted = true;
         continue;
       }
       TranslateMessage(&message);
@@ -423,9 +433,27 @@ Win32WindowTest::~Win32WindowTest() {
   cancelDialogAnswer();
 }
 
-win32::TfAdvent& Win32WindowTest::start(CapturedDate date) {
+void ManualClock::tickAfter(std::optional<Millis> delay, std::function<void()> tick) {
+  m_due = delay && tick ? std::optional(m_now + *delay) : std::nullopt;
+  m_tick = std::move(tick);
+}
+
+void ManualClock::advance(Millis step) {
+  const Millis until = m_now + step;
+  while (m_due && *m_due <= until) {
+    m_now = *m_due;
+    m_due.reset();
+    std::function<void()> tick = std::move(m_tick);
+    tick();
+  }
+  m_now = until;
+  pump(0);
+}
+
+win32::TfAdvent& Win32WindowTest::start(CapturedDate date, win32::WindowClock* clock) {
   stop();
-  m_window = std::make_unique<win32::TfAdvent>(GetModuleHandleW(nullptr), [date] { return date; });
+  m_window = std::make_unique<win32::TfAdvent>(
+      GetModuleHandleW(nullptr), [date] { return date; }, nullptr, clock);
   m_window->show(SW_SHOWNORMAL);
   SetForegroundWindow(window());
   m_layout = scaledLayout(m_window->dpi());
@@ -468,9 +496,13 @@ COLORREF Win32WindowTest::surfacePixel(POINT client) const {
 }
 
 std::vector<COLORREF> Win32WindowTest::surfacePixels(const Rect& area) const {
-  UpdateWindow(window());
+  return windowPixels(window(), area);
+}
+
+std::vector<COLORREF> windowPixels(HWND window, const Rect& area) {
+  UpdateWindow(window);
   // One copy of the area, read in memory: GetPixel on a window is slow under wine.
-  HDC dc = GetDC(window());
+  HDC dc = GetDC(window);
   HDC memory = CreateCompatibleDC(dc);
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
@@ -494,7 +526,7 @@ std::vector<COLORREF> Win32WindowTest::surfacePixels(const Rect& area) const {
   SelectObject(memory, previous);
   DeleteObject(bitmap);
   DeleteDC(memory);
-  ReleaseDC(window(), dc);
+  ReleaseDC(window, dc);
   return pixels;
 }
 

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ namespace fp::test {
 
 // Runs the thread's messages for `ms` milliseconds.
 void pump(int ms);
+// Whether a message loop was told to end (WM_QUIT) since the last call; pump() notes it.
+bool takeQuitPosted();
+// Every pixel of a client rectangle of `window`, row by row, as painted now.
+std::vector<COLORREF> windowPixels(HWND window, const Rect& area);
 // Runs messages until `done` holds or `timeoutMs` has passed; returns whether it holds.
 bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 3000);
 
@@ -125,13 +130,28 @@ class AnnouncementRecorder {
   HWINEVENTHOOK m_hook = nullptr;
 };
 
+// A clock that stands still until the test moves it on; the window's pending tick runs when its
+// time is passed.
+class ManualClock : public win32::WindowClock {
+ public:
+  Millis now() override { return m_now; }
+  void tickAfter(std::optional<Millis> delay, std::function<void()> tick) override;
+  // Moves time on by `step`, running each tick at its own time, then the thread's messages.
+  void advance(Millis step);
+
+ private:
+  Millis m_now{1'000'000};
+  std::optional<Millis> m_due;
+  std::function<void()> m_tick;
+};
+
 class Win32WindowTest : public ::testing::Test {
  protected:
   Win32WindowTest();
   ~Win32WindowTest() override;
 
-  // Builds and shows the calendar as it starts on `date`.
-  win32::TfAdvent& start(CapturedDate date);
+  // Builds and shows the calendar as it starts on `date`, on the system's clock or on `clock`.
+  win32::TfAdvent& start(CapturedDate date, win32::WindowClock* clock = nullptr);
   void stop();
 
   HWND window() const { return m_window->hwnd(); }
@@ -171,6 +191,7 @@ class Win32WindowTest : public ::testing::Test {
 
   TempDir m_dir;
   ScopedWorkingDirectory m_workingDirectory{m_dir.path()};
+  ManualClock m_clock;  // for the tests that step time themselves
   std::unique_ptr<win32::TfAdvent> m_window;
   WindowLayout m_layout;
 };

@@ -15,6 +15,7 @@
 #include "door_hint_texts.h"
 #include "error_boundary.h"
 #include "file_services.h"
+#include "monitor_facts.h"
 #include "program.h"
 #include "verse_file.h"
 #include "win32_text.h"
@@ -214,6 +215,24 @@ TEST_F(Win32WindowTest, LayoutScalesWithTheScreen) {
             10);
 }
 
+// The monitor the window is on is told to the core's rule with the system's resolution, and the
+// layout is the rule's answer.
+TEST_F(Win32WindowTest, LayoutFollowsTheResolutionOfTheMonitorTheWindowIsOn) {
+  TfAdvent& calendar = start({16, 12});
+  const ResolutionFacts facts = win32::monitorFacts(window());
+  ASSERT_EQ(facts.screens.size(), static_cast<std::size_t>(GetSystemMetrics(SM_CMONITORS)));
+  EXPECT_EQ(facts.screens[0].geometry.left, 0) << "the primary monitor first";
+  EXPECT_EQ(facts.screens[0].geometry.top, 0);
+  ASSERT_TRUE(facts.windowScreen.has_value());
+  HDC screen = GetDC(nullptr);
+  const int systemDpi = GetDeviceCaps(screen, LOGPIXELSX);
+  ReleaseDC(nullptr, screen);
+  EXPECT_EQ(facts.screens[*facts.windowScreen].logicalDpi, systemDpi);
+  EXPECT_EQ(calendar.dpi(), systemDpi);
+  EXPECT_EQ(win32::monitorFacts(window(), 192).screens[*facts.windowScreen].logicalDpi, 192)
+      << "as WM_DPICHANGED announces it";
+}
+
 TEST_F(Win32WindowTest, MovingToAScreenOfAnotherResolutionLaysOutAgain) {
   TfAdvent& calendar = start({16, 12});
   doubleClick(16);
@@ -356,6 +375,16 @@ TEST_F(Win32WindowTest, VersePanelIsBlueWithCentredWhiteText) {
   doubleClick(2);
   const WhiteExtent many = whiteIn(surfacePixels(inside), inside);
   EXPECT_GT(many.bottom - many.top + 1, 3 * oneLine);
+}
+
+// The longest built-in verse, day 6's twelve lines, shows whole: every line a band of white.
+TEST_F(Win32WindowTest, VerseLayoutShowsAllTwelveLinesOfTheLongestVerse) {
+  start({6, 12});
+  doubleClick(6);
+  ASSERT_TRUE(versePanelVisible());
+  ASSERT_EQ(m_window->surface().verseLines().size(), 12U);
+  const Rect inside = insideEdge(layout().versePanel);
+  EXPECT_EQ(whiteIn(surfacePixels(inside), inside).bands, 12);
 }
 
 // A word wider than the panel, as a user may write into a verse file, is broken onto further
@@ -584,12 +613,20 @@ ShownHint shownHint(const TfAdvent& calendar) {
   return hint;
 }
 
-// Waits for the hint to come up, with room for a slow machine.
-bool hintComesUp(const TfAdvent& calendar) {
-  return pumpUntil([&calendar] { return shownHint(calendar).visible; }, 3000);
-}
+// The hint tests run on a clock they step: a rest is a step of time, not a wait.
+class Win32HintTest : public Win32WindowTest {
+ protected:
+  TfAdvent& start(CapturedDate date) { return Win32WindowTest::start(date, &m_clock); }
+  void advance(int ms) { m_clock.advance(Millis(ms)); }
+  // Rests where the pointer is for the hint delay; whether a hint then shows.
+  bool restForAHint() {
+    advance(kHintDelayMs);
+    return shownHint(*m_window).visible;
+  }
+  POINT onThePhotograph() const { return screenPoint({5, 600}); }
+};
 
-TEST_F(Win32WindowTest, HintsAppearAfterRestingAlsoOnDisabledLabels) {
+TEST_F(Win32HintTest, HintsAppearAfterRestingAlsoOnDisabledLabels) {
   TfAdvent& calendar = start({10, 12});
   struct Case {
     int door;
@@ -598,15 +635,15 @@ TEST_F(Win32WindowTest, HintsAppearAfterRestingAlsoOnDisabledLabels) {
   const Case cases[] = {{12, kWaitingHint}, {3, kMissedHint}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.door);
-    moveMouseTo(screenPoint({5, 600}));  // on the photograph, away from every label
-    pressKey(VK_SHIFT);                  // the previous case's hint would wake the next one at once
-    pump(100);
+    moveMouseTo(onThePhotograph());
+    advance(kHintGraceMs + 1);  // the previous case's hint lends this one nothing
     const POINT pointer = labelCentre(c.door);
     moveMouseTo(pointer);
-    pump(300);
+    advance(kHintDelayMs - 1);
     EXPECT_FALSE(shownHint(calendar).visible) << "before the pointer rested 500 ms";
-    ASSERT_TRUE(hintComesUp(calendar));
+    advance(1);
     const ShownHint hint = shownHint(calendar);
+    ASSERT_TRUE(hint.visible);
     EXPECT_EQ(hint.text, c.text);
     const Point expected = hintPosition({pointer.x, pointer.y});
     EXPECT_EQ(hint.at.x, expected.x);
@@ -614,13 +651,12 @@ TEST_F(Win32WindowTest, HintsAppearAfterRestingAlsoOnDisabledLabels) {
   }
 }
 
-TEST_F(Win32WindowTest, AHintGoesWithAPressOrKeyAndMovesAtOnceToTheNextLabel) {
+TEST_F(Win32HintTest, AHintGoesWithAPressOrKeyAndMovesAtOnceToTheNextLabel) {
   TfAdvent& calendar = start({10, 12});
   moveMouseTo(labelCentre(12));
-  ASSERT_TRUE(hintComesUp(calendar));
+  ASSERT_TRUE(restForAHint());
   // On to missed door 3 while the hint is up: its hint follows without the delay.
   moveMouseTo(labelCentre(3));
-  pump(50);
   const ShownHint hint = shownHint(calendar);
   EXPECT_TRUE(hint.visible);
   EXPECT_EQ(hint.text, kMissedHint);
@@ -631,58 +667,99 @@ TEST_F(Win32WindowTest, AHintGoesWithAPressOrKeyAndMovesAtOnceToTheNextLabel) {
   SendInput(1, &press, sizeof(INPUT));
   press.mi.dwFlags = MOUSEEVENTF_RIGHTUP;
   SendInput(1, &press, sizeof(INPUT));
-  pump(700);
+  pump(50);
+  advance(700);
   EXPECT_FALSE(shownHint(calendar).visible);
   // So does a key.
   moveMouseTo(labelCentre(12));
-  ASSERT_TRUE(hintComesUp(calendar));
+  ASSERT_TRUE(restForAHint());
   pressKey(VK_SHIFT);
   EXPECT_FALSE(shownHint(calendar).visible);
   // Off the labels, the hint goes too.
   moveMouseTo(labelCentre(13));
-  ASSERT_TRUE(hintComesUp(calendar));
-  moveMouseTo(screenPoint({5, 600}));
-  pump(50);
+  ASSERT_TRUE(restForAHint());
+  moveMouseTo(onThePhotograph());
   EXPECT_FALSE(shownHint(calendar).visible);
 }
 
-TEST_F(Win32WindowTest, WhileAHintMayStillBeUpTheNextLabelsHintComesAtOnce) {
+// From a label whose hint is up, across the photograph to another label: its hint comes at once
+// within the grace, and after its full rest otherwise.
+TEST_F(Win32HintTest, StraightFromALabelWhoseHintIsUpTheNextHintComesAtOnce) {
+  struct Case {
+    const char* name;
+    int onThePhotographMs;
+    bool pressKeyOnTheWay;
+    bool atOnce;
+  };
+  const Case cases[] = {
+      {"straight across", kHintGraceMs - 20, false, true},
+      {"a rest on the photograph", kHintGraceMs + 1, false, false},
+      {"a key on the way", 0, true, false},
+  };
   TfAdvent& calendar = start({10, 12});
-  moveMouseTo(labelCentre(3));
-  ASSERT_TRUE(hintComesUp(calendar));
-  pump(2500);  // a while later, the hint still up
-  // Across the photograph to another label: the first hint goes, the next comes without a rest.
-  moveMouseTo(screenPoint({5, 600}));
-  pump(50);
-  EXPECT_FALSE(shownHint(calendar).visible);
-  moveMouseTo(labelCentre(12));
-  pump(100);
-  ShownHint hint = shownHint(calendar);
-  EXPECT_TRUE(hint.visible);
-  EXPECT_EQ(hint.text, kWaitingHint);
-  // A key ends that: the next label waits its full rest again.
-  pressKey(VK_SHIFT);
-  moveMouseTo(labelCentre(13));
-  pump(150);
-  EXPECT_FALSE(shownHint(calendar).visible);
-  EXPECT_TRUE(hintComesUp(calendar));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    moveMouseTo(onThePhotograph());
+    advance(kHintGraceMs + 1);
+    moveMouseTo(labelCentre(3));
+    ASSERT_TRUE(restForAHint());
+    advance(2000);  // a while later, the hint still up
+    moveMouseTo(onThePhotograph());
+    EXPECT_FALSE(shownHint(calendar).visible);
+    if (c.pressKeyOnTheWay) {
+      pressKey(VK_SHIFT);
+    }
+    advance(c.onThePhotographMs);
+    moveMouseTo(labelCentre(12));
+    ShownHint hint = shownHint(calendar);
+    EXPECT_EQ(hint.visible, c.atOnce);
+    if (!c.atOnce) {
+      advance(kHintDelayMs - 1);
+      EXPECT_FALSE(shownHint(calendar).visible);
+      advance(1);
+      hint = shownHint(calendar);
+    }
+    EXPECT_EQ(hint.text, kWaitingHint);
+  }
 }
 
-TEST_F(Win32WindowTest, AHintStaysForItsTimeThenGoes) {
+// The hint shows below the pointer, inside the label: moving onto it is still resting on the
+// label, so the hint stays where it is until the pointer leaves the label.
+TEST_F(Win32HintTest, AHintStaysWhileThePointerMovesOntoItInsideTheLabel) {
+  TfAdvent& calendar = start({10, 12});
+  const RECT label = screenRect(layout().labels[11]);  // door 12
+  const POINT pointer{(label.left + label.right) / 2, label.top + 2};
+  moveMouseTo(pointer);
+  ASSERT_TRUE(restForAHint());
+  const ShownHint before = shownHint(calendar);
+  RECT overlap;
+  ASSERT_TRUE(IntersectRect(&overlap, &before.frame, &label)) << "the hint lies on the label";
+  for (const POINT onTheHint : {POINT{overlap.left + 2, overlap.top + 2},
+                                POINT{(overlap.left + overlap.right) / 2, overlap.bottom - 2}}) {
+    // The pointer's input goes to the calendar beneath, not to the hint.
+    EXPECT_EQ(WindowFromPoint(onTheHint), window());
+    moveMouseTo(onTheHint);
+    pump(400);  // the system's own check whether the pointer left the window
+    const ShownHint now = shownHint(calendar);
+    EXPECT_TRUE(now.visible) << onTheHint.x << "," << onTheHint.y;
+    EXPECT_EQ(now.at.x, before.at.x);
+    EXPECT_EQ(now.at.y, before.at.y);
+  }
+  moveMouseTo({label.left - 8, label.top - 8});
+  EXPECT_TRUE(pumpUntil([&calendar] { return !shownHint(calendar).visible; }, 1000));
+}
+
+TEST_F(Win32HintTest, AHintStaysForItsTimeThenGoes) {
   TfAdvent& calendar = start({10, 12});
   moveMouseTo(labelCentre(12));
-  ASSERT_TRUE(hintComesUp(calendar));
-  const auto shown = std::chrono::steady_clock::now();
-  const int duration = hintDurationMs(kWaitingHint);
-  ASSERT_TRUE(pumpUntil([&calendar] { return !shownHint(calendar).visible; }, duration + 3000));
-  const auto stayed = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          std::chrono::steady_clock::now() - shown)
-                          .count();
-  EXPECT_GE(stayed, duration - 50);
-  EXPECT_LE(stayed, duration + 1000);
+  ASSERT_TRUE(restForAHint());
+  advance(hintDurationMs(kWaitingHint) - 1);
+  EXPECT_TRUE(shownHint(calendar).visible);
+  advance(1);
+  EXPECT_FALSE(shownHint(calendar).visible);
 }
 
-TEST_F(Win32WindowTest, HintSwitchTurnsAllHintsOffAndOnKeepingTheirTexts) {
+TEST_F(Win32HintTest, HintSwitchTurnsAllHintsOffAndOnKeepingTheirTexts) {
   TfAdvent& calendar = start({10, 12});
   const std::string states = doorStates();
   command(window(), win32::kSettingsHintsCommand);
@@ -694,19 +771,18 @@ TEST_F(Win32WindowTest, HintSwitchTurnsAllHintsOffAndOnKeepingTheirTexts) {
   }
   EXPECT_EQ(doorStates(), states);
   moveMouseTo(labelCentre(12));
-  pump(700);
-  EXPECT_FALSE(shownHint(calendar).visible);
+  EXPECT_FALSE(restForAHint());
 
   command(window(), win32::kSettingsHintsCommand);
   EXPECT_TRUE(hintsChecked(window()));
   moveMouseTo(labelCentre(3));
-  ASSERT_TRUE(hintComesUp(calendar));
+  ASSERT_TRUE(restForAHint());
   EXPECT_EQ(shownHint(calendar).text, kMissedHint);
 }
 
 // A window placed so that label 16 lies near the screen's right edge: the hint that would cross it
 // is moved back, wholly onto the screen.
-TEST_F(Win32WindowTest, AHintNearTheScreensEdgeStaysWhollyOnIt) {
+TEST_F(Win32HintTest, AHintNearTheScreensEdgeStaysWhollyOnIt) {
   TfAdvent& calendar = start({10, 12});
   const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
   const Rect& label16 = layout().labels[15];
@@ -718,10 +794,8 @@ TEST_F(Win32WindowTest, AHintNearTheScreensEdgeStaysWhollyOnIt) {
   SetWindowPos(window(), nullptr, left, frame.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   pump(100);
   const POINT pointer = labelCentre(16);
-  moveMouseTo({5, 5});
-  pressKey(VK_SHIFT);
   moveMouseTo(pointer);
-  ASSERT_TRUE(hintComesUp(calendar));
+  ASSERT_TRUE(restForAHint());
   const ShownHint hint = shownHint(calendar);
   EXPECT_EQ(hint.text, kWaitingHint);
   const Point wanted = hintPosition({pointer.x, pointer.y});

@@ -58,9 +58,10 @@ bool HintTooltip::create() {
   if (m_tooltip == nullptr) {
     return false;
   }
-  // A tracking tool: the hint is placed and timed by the calendar, not by the tooltip.
+  // A tracking tool: the hint is placed and timed by the calendar, not by the tooltip. It lies on
+  // the label under the pointer, so the mouse goes through it to the calendar.
   TTTOOLINFOW tool = toolOf(m_owner);
-  tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+  tool.uFlags = TTF_TRACK | TTF_ABSOLUTE | TTF_TRANSPARENT;
   tool.lpszText = const_cast<wchar_t*>(L"");
   SendMessageW(m_tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   return true;

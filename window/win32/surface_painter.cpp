@@ -5,15 +5,13 @@
 #include <vector>
 
 #include "gdi_objects.h"
+#include "panel_style.h"
 #include "verse_wrap.h"
 #include "win32_text.h"
 
 namespace fp::win32 {
 
 namespace {
-
-constexpr COLORREF kPanelBlue = RGB(0, 0, 255);
-constexpr COLORREF kPanelText = RGB(255, 255, 255);
 
 void paintCircle(HDC dc, const SceneElement& circle) {
   const RECT place = toRECT(circle.bounds);
@@ -29,18 +27,16 @@ void paintLabel(HDC dc, const SceneElement& label) {
             DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
 }
 
-// Blue behind a sunken edge, every row centred, from the top; rows past the bottom stay unseen.
+// The panel's colour behind a sunken edge, and the core's rows, each centred in its place.
 void paintVersePanel(HDC dc, const SceneElement& panel, const CalendarSurface& surface,
                      HFONT font) {
   RECT frame = toRECT(panel.bounds);
   DrawEdge(dc, &frame, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
-  const Brush blue(CreateSolidBrush(kPanelBlue));
-  FillRect(dc, &frame, blue.get());
+  const Brush fill(CreateSolidBrush(toColorRef(kVersePanelColour)));
+  FillRect(dc, &frame, fill.get());
 
   const Selection selected(dc, font);
-  SetTextColor(dc, kPanelText);
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
+  SetTextColor(dc, toColorRef(kVerseTextColour));
   const RECT text = toRECT(verseTextArea(surface.layout(), surface.dpi()));
   const int saved = SaveDC(dc);
   IntersectClipRect(dc, text.left, text.top, text.right, text.bottom);
@@ -50,17 +46,12 @@ void paintVersePanel(HDC dc, const SceneElement& panel, const CalendarSurface& s
     GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
     return static_cast<int>(size.cx);
   };
-  int top = text.top;
-  for (const std::string& row :
-       wrapVerseLines(surface.verseLines(), text.right - text.left, measure)) {
-    if (top >= text.bottom) {
-      break;
-    }
-    const std::wstring wide = widen(row);
-    RECT place{text.left, top, text.right, top + metrics.tmHeight};
+  for (const VerseRow& row :
+       verseRows(surface.verseLines(), surface.layout(), surface.dpi(), measure)) {
+    const std::wstring wide = widen(row.text);
+    RECT place = toRECT(row.place);
     DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &place,
               DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
-    top += metrics.tmHeight;
   }
   RestoreDC(dc, saved);
 }

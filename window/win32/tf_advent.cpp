@@ -10,6 +10,8 @@
 #include "calendar_accessible.h"
 #include "key_translation.h"
 #include "message_dialog.h"
+#include "monitor_facts.h"
+#include "panel_style.h"
 #include "resource_ids.h"
 #include "surface_painter.h"
 #include "win32_text.h"
@@ -21,13 +23,8 @@ namespace {
 constexpr DWORD kWindowStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;
 constexpr DWORD kWindowExStyle = 0;
-constexpr UINT_PTR kTickTimer = 1;
-
-const wchar_t* const kVerseFace = L"Tempus Sans ITC";
-// Comic Neue (fonts-comic-neue), built in as the verse panel's stand-in face. It is under the SIL
-// Open Font License 1.1, which allows bundling and embedding the font in software as long as it is
-// not sold on its own and keeps its name and licence (its name table carries both).
-const wchar_t* const kFallbackVerseFace = L"Comic Neue";
+// The clock's tick, sent to the window so that its errors are held like any message's.
+constexpr UINT kClockTickMessage = WM_APP + 2;
 
 std::span<const std::uint8_t> resourceBytes(HINSTANCE module, int id) {
   HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(10));  // RT_RCDATA
@@ -58,27 +55,32 @@ bool fontInstalled(const wchar_t* face) {
   return found;
 }
 
-// The verse face: the designed one where it is installed, else the built-in stand-in, which is
-// added for this process only when first needed.
-const wchar_t* verseFace(HINSTANCE resources) {
-  static const wchar_t* face = nullptr;
-  if (face == nullptr) {
-    face = kVerseFace;
-    if (!fontInstalled(kVerseFace)) {
-      const std::span<const std::uint8_t> bytes = resourceBytes(resources, FP_RES_VERSE_FONT);
-      DWORD added = 0;
-      if (!bytes.empty() &&
-          AddFontMemResourceEx(const_cast<std::uint8_t*>(bytes.data()),
-                               static_cast<DWORD>(bytes.size()), nullptr, &added) != nullptr) {
-        face = kFallbackVerseFace;
+// The verse face: the designed one where it is installed, else the stand-ins in their order. The
+// first, Comic Neue, is built in and added for this process only when first needed; it is under the
+// SIL Open Font License 1.1, which allows bundling and embedding the font in software as long as it
+// is not sold on its own and keeps its name and licence (its name table carries both).
+const std::wstring& verseFace(HINSTANCE resources) {
+  static const std::wstring face = [resources] {
+    const std::wstring designed = widen(kVerseFontFamily);
+    if (fontInstalled(designed.c_str())) {
+      return designed;
+    }
+    const std::span<const std::uint8_t> bytes = resourceBytes(resources, FP_RES_VERSE_FONT);
+    DWORD added = 0;
+    if (!bytes.empty() &&
+        AddFontMemResourceEx(const_cast<std::uint8_t*>(bytes.data()),
+                             static_cast<DWORD>(bytes.size()), nullptr, &added) != nullptr) {
+      return widen(kVerseFontStandIns.front());
+    }
+    for (const std::string_view standIn : kVerseFontStandIns) {
+      std::wstring wide = widen(standIn);
+      if (fontInstalled(wide.c_str())) {
+        return wide;
       }
     }
-  }
+    return designed;  // the system's nearest match
+  }();
   return face;
-}
-
-Millis tickCount() {
-  return Millis(static_cast<Millis::rep>(GetTickCount64()));
 }
 
 Point clientPointOf(LPARAM lParam) {
@@ -87,9 +89,13 @@ Point clientPointOf(LPARAM lParam) {
 
 }  // namespace
 
-TfAdvent::TfAdvent(HINSTANCE resources, DateSource today, std::function<void()> destroyed)
+TfAdvent::TfAdvent(HINSTANCE resources, DateSource today, std::function<void()> destroyed,
+                   WindowClock* clock)
     : m_resources(resources),
-      m_surface(*this, std::move(today), tickCount, Millis(GetDoubleClickTime())),
+      m_systemClock(clock == nullptr ? std::make_unique<SystemClock>() : nullptr),
+      m_clock(clock != nullptr ? *clock : *m_systemClock),
+      m_surface(
+          *this, std::move(today), [this] { return m_clock.now(); }, Millis(GetDoubleClickTime())),
       m_destroyed(std::move(destroyed)),
       m_background(decodeBuiltInBackground(resourceBytes(resources, FP_RES_BACKGROUND))) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -119,11 +125,12 @@ TfAdvent::TfAdvent(HINSTANCE resources, DateSource today, std::function<void()> 
   m_hintTip.setOwner(m_hwnd);
   createMenu();
   m_surface.controller().FormCreate();
-  applyLayout(static_cast<int>(GetDpiForWindow(m_hwnd)), nullptr);
+  applyLayout(layoutDpi(monitorFacts(m_hwnd)), nullptr);
   setErrorReporter(m_hwnd);
 }
 
 TfAdvent::~TfAdvent() {
+  m_clock.tickAfter(std::nullopt, {});
   if (m_hwnd != nullptr) {
     SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, 0);
     setErrorReporter(nullptr);
@@ -147,19 +154,31 @@ void TfAdvent::show(int showCommand) {
   UpdateWindow(m_hwnd);
 }
 
+std::optional<MenuCommand> menuCommandOf(int id) {
+  for (const Menu& menu : kCalendarMenu) {
+    for (const MenuItem& item : menu.items) {
+      if (menuCommandId(item.command) == id) {
+        return item.command;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 void TfAdvent::createMenu() {
   m_menu = CreateMenu();
-  HMENU file = CreatePopupMenu();
-  AppendMenuW(file, MF_STRING, kFileExitCommand, L"Verlassen");
-  AppendMenuW(m_menu, MF_POPUP, reinterpret_cast<UINT_PTR>(file), L"Datei");
-  HMENU settings = CreatePopupMenu();
-  // Checked in the layout: every start begins with hints on.
-  AppendMenuW(settings, MF_STRING | MF_CHECKED, kSettingsHintsCommand, L"Hints anzeigen");
-  AppendMenuW(m_menu, MF_POPUP, reinterpret_cast<UINT_PTR>(settings), L"Einstellungen");
-  HMENU help = CreatePopupMenu();
-  AppendMenuW(help, MF_STRING, kHelpHelpCommand, L"Hilfe");
-  AppendMenuW(help, MF_STRING, kHelpAboutCommand, L"\u00DCber");
-  AppendMenuW(m_menu, MF_POPUP, reinterpret_cast<UINT_PTR>(help), L"Hilfe");
+  for (const Menu& menu : kCalendarMenu) {
+    HMENU popup = CreatePopupMenu();
+    for (const MenuItem& item : menu.items) {
+      UINT flags = MF_STRING;
+      if (item.checkable && m_surface.menuChecked(item.command)) {
+        flags |= MF_CHECKED;
+      }
+      AppendMenuW(popup, flags, static_cast<UINT_PTR>(menuCommandId(item.command)),
+                  widen(item.caption).c_str());
+    }
+    AppendMenuW(m_menu, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), widen(menu.caption).c_str());
+  }
   SetMenu(m_hwnd, m_menu);
 }
 
@@ -169,7 +188,8 @@ void TfAdvent::applyLayout(int dpi, const RECT* suggested) {
   m_doorFont =
       createFont(messageFontFace(static_cast<UINT>(dpi)).c_str(), layout.doorFontHeight, true);
   if (m_verseFont) {
-    m_verseFont = createFont(verseFace(m_resources), layout.verseFontHeight, true);
+    m_verseFont =
+        createFont(verseFace(m_resources).c_str(), layout.verseFontHeight, kVerseFontBold);
   }
   setIcons();
 
@@ -220,7 +240,8 @@ void TfAdvent::setIcons() {
 
 HFONT TfAdvent::verseFontForPainting() {
   if (!m_verseFont) {
-    m_verseFont = createFont(verseFace(m_resources), m_surface.layout().verseFontHeight, true);
+    m_verseFont = createFont(verseFace(m_resources).c_str(), m_surface.layout().verseFontHeight,
+                             kVerseFontBold);
   }
   return m_verseFont.get();
 }
@@ -316,23 +337,30 @@ LRESULT TfAdvent::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // The system tells of the window; a screen reader then wants the element inside it.
       notifyScreenReaders(EVENT_OBJECT_FOCUS, m_surface.focusedElement());
       return 0;
-    case WM_TIMER:
-      if (wParam == kTickTimer) {
-        KillTimer(m_hwnd, kTickTimer);
-        m_surface.tick();
-        return 0;
-      }
-      break;
+    case kClockTickMessage:
+      m_surface.tick();
+      return 0;
     case WM_GETOBJECT:
       return onGetObject(wParam, lParam);
+    case WM_SHOWWINDOW:
+      // The window may have been moved onto another monitor since it was made.
+      if (wParam != FALSE && !m_shownOnce) {
+        m_shownOnce = true;
+        const int dpi = layoutDpi(monitorFacts(m_hwnd));
+        if (dpi != m_surface.dpi()) {
+          applyLayout(dpi, nullptr);
+        }
+      }
+      break;
     case WM_DPICHANGED:
-      applyLayout(LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+      applyLayout(layoutDpi(monitorFacts(m_hwnd, LOWORD(wParam))),
+                  reinterpret_cast<const RECT*>(lParam));
       return 0;
     case kReportHeldErrorMessage:
       reportHeldError();
       return 0;
     case WM_DESTROY:
-      KillTimer(m_hwnd, kTickTimer);
+      m_clock.tickAfter(std::nullopt, {});
       m_hintTip.show(std::nullopt);
       if (m_accessible != nullptr) {
         m_accessible->disconnect();
@@ -349,22 +377,8 @@ LRESULT TfAdvent::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void TfAdvent::onCommand(int command) {
-  CalendarController& controller = m_surface.controller();
-  switch (command) {
-    case kFileExitCommand:
-      controller.mFileExitClick();
-      break;
-    case kSettingsHintsCommand:
-      controller.mSettingsHintsClick();
-      break;
-    case kHelpHelpCommand:
-      controller.mHelpHelpClick();
-      break;
-    case kHelpAboutCommand:
-      controller.mHelpAboutClick();
-      break;
-    default:
-      break;
+  if (const std::optional<MenuCommand> chosen = menuCommandOf(command)) {
+    m_surface.menuChosen(*chosen);
   }
 }
 
@@ -428,11 +442,8 @@ void TfAdvent::tickAfter(std::optional<Millis> delay) {
   if (m_hwnd == nullptr) {
     return;
   }
-  if (delay) {
-    SetTimer(m_hwnd, kTickTimer, static_cast<UINT>(delay->count()), nullptr);
-  } else {
-    KillTimer(m_hwnd, kTickTimer);
-  }
+  HWND window = m_hwnd;
+  m_clock.tickAfter(delay, [window] { SendMessageW(window, kClockTickMessage, 0, 0); });
 }
 
 void TfAdvent::setHintsChecked(bool checked) {

@@ -17,8 +17,10 @@
 #include "calendar_surface.h"
 #include "gdi_objects.h"
 #include "hint_tooltip.h"
+#include "menu_model.h"
 #include "picture_decoder.h"
 #include "window_base.h"
+#include "window_clock.h"
 #include "window_layout.h"
 
 namespace fp::win32 {
@@ -29,19 +31,27 @@ class CalendarAccessible;
 inline constexpr const wchar_t* kMainWindowClass = L"TfAdvent";
 inline constexpr std::string_view kMainWindowClassName = "TfAdvent";
 
-// Menu commands.
-inline constexpr int kFileExitCommand = 1001;
-inline constexpr int kSettingsHintsCommand = 1002;
-inline constexpr int kHelpHelpCommand = 1003;
-inline constexpr int kHelpAboutCommand = 1004;
+// The WM_COMMAND identifier of each menu command, and the command of an identifier.
+inline constexpr int kFirstMenuCommandId = 1001;
+constexpr int menuCommandId(MenuCommand command) {
+  return kFirstMenuCommandId + static_cast<int>(command);
+}
+std::optional<MenuCommand> menuCommandOf(int id);
+inline constexpr int kFileExitCommand = menuCommandId(MenuCommand::FileExit);
+inline constexpr int kSettingsHintsCommand = menuCommandId(MenuCommand::SettingsHints);
+inline constexpr int kHelpHelpCommand = menuCommandId(MenuCommand::HelpHelp);
+inline constexpr int kHelpAboutCommand = menuCommandId(MenuCommand::HelpAbout);
 
 class TfAdvent : public WindowBase<TfAdvent>, public SurfaceHost {
  public:
-  // Builds the window, hidden, for the resolution of the screen it opens on. The photograph, the
+  // Builds the window, hidden, for the resolution of the screen it opens on (checked again when it
+  // is first shown, and followed when the system moves it to another). The photograph, the
   // icon and the stand-in font come from `resources`. Throws when the photograph cannot be
   // loaded or the window cannot be made: then there is no window. `destroyed` runs when the
   // window has been closed.
-  TfAdvent(HINSTANCE resources, DateSource today, std::function<void()> destroyed = {});
+  // `clock`, where given, outlives the window; else the window runs on the system's clock.
+  TfAdvent(HINSTANCE resources, DateSource today, std::function<void()> destroyed = {},
+           WindowClock* clock = nullptr);
   ~TfAdvent() override;
 
   void show(int showCommand);
@@ -89,6 +99,8 @@ class TfAdvent : public WindowBase<TfAdvent>, public SurfaceHost {
   HFONT verseFontForPainting();
 
   HINSTANCE m_resources;
+  std::unique_ptr<WindowClock> m_systemClock;
+  WindowClock& m_clock;
   CalendarSurface m_surface;
   std::function<void()> m_destroyed;
   DecodedPicture m_background;
@@ -101,6 +113,7 @@ class TfAdvent : public WindowBase<TfAdvent>, public SurfaceHost {
   HICON m_bigIcon = nullptr;
   HICON m_smallIcon = nullptr;
   bool m_paintedOnce = false;
+  bool m_shownOnce = false;
   bool m_trackingLeave = false;
 };
 
