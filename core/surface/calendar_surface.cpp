@@ -373,6 +373,9 @@ AccessibleElement CalendarSurface::accessible(int element) const {
       }
       made.text += line;
     }
+    // Screen readers read a focused text's line at the caret, and its description whole: so the
+    // whole verse is heard as the panel takes the focus.
+    made.description = made.text;
     made.actionName = kClosePanelActionName;
     made.showing = made.focusable = m_state.verseVisible;
     made.bounds = m_layout.versePanel;

@@ -126,10 +126,11 @@ def main():
         checks.check(f"{when} Orca speaks door {door}",
                      any(names_door(text, door) for text, _ in heard[step]), said(step))
     verse_file = workdir_file(f"texte/tag{day}.txt")
-    first_line = read_text_file(verse_file).splitlines()[0] if os.path.exists(verse_file) else None
-    checks.check("after Enter Orca speaks 'Vers' and the verse's first line",
-                 first_line is not None and "Vers" in said("Enter")
-                 and " ".join(first_line.split()) in " ".join(said("Enter").split()),
+    lines = read_text_file(verse_file).splitlines() if os.path.exists(verse_file) else []
+    spoken = " ".join(said("Enter").split())
+    checks.check("after Enter Orca speaks 'Vers' and every line of the verse",
+                 bool(lines) and "Vers" in said("Enter")
+                 and all(" ".join(line.split()) in spoken for line in lines if line.strip()),
                  said("Enter"))
     return checks.finish()
 

@@ -317,6 +317,8 @@ TEST_F(CalendarSurfaceTest, ScreenReadersSeeTheAreaTheDoorsAndThePanels) {
   // The verse as text, without the blank rows that centre it.
   surface.showVerse({" ", " ", "Erste Zeile", "Zweite Zeile"});
   EXPECT_EQ(surface.accessible(kVerseElement).text, "Erste Zeile\nZweite Zeile");
+  EXPECT_EQ(surface.accessible(kVerseElement).description, "Erste Zeile\nZweite Zeile")
+      << "read whole as the panel takes the focus";
   EXPECT_TRUE(surface.accessible(kVerseElement).focused);
   EXPECT_FALSE(surface.accessible(20).showing) << "beneath the verse";
   EXPECT_TRUE(surface.accessible(19).showing);
