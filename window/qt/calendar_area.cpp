@@ -286,8 +286,10 @@ void CalendarArea::paintVerse(QPainter& painter, const SceneElement& panel) cons
                       Qt::IntersectClip);
   painter.setFont(m_verseFont);
   painter.setPen(toQColor(kVerseTextColour));
+  // A face taller than the pitch keeps its descenders: only the text area cuts.
   for (const VerseRow& row : verseRows()) {
-    painter.drawText(toQRect(row.place), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+    painter.drawText(toQRect(row.place),
+                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
                      toQString(row.text));
   }
 }
