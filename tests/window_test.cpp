@@ -1,5 +1,6 @@
 #include <QAccessible>
 #include <QApplication>
+#include <QCursor>
 #include <QFont>
 #include <QLabel>
 #include <QMenu>
@@ -388,6 +389,61 @@ TEST_F(WindowTest, AWordWiderThanThePanelWrapsInsideIt) {
   }
 }
 
+// The rows of bright pixels inside `area`, top to bottom: each band is one painted row of text.
+std::vector<std::pair<int, int>> whiteBands(const QImage& image, QRect area) {
+  std::vector<std::pair<int, int>> bands;
+  bool inBand = false;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    bool white = false;
+    for (int x = area.left(); x <= area.right() && !white; ++x) {
+      white = qRed(image.pixel(x, y)) > 160;
+    }
+    if (white && !inBand) {
+      bands.emplace_back(y, y);
+    }
+    if (white) {
+      bands.back().second = y;
+    }
+    inBand = white;
+  }
+  return bands;
+}
+
+// The longest verse fills the panel: its twelve lines on the rows the core lays out, one pitch
+// apart, and a screen reader finds each line where it is painted.
+TEST_F(WindowTest, TheLongestVerseShowsAllTwelveLinesOnTheLaidOutRows) {
+  for (int dpi : {96, 120, 144}) {
+    SCOPED_TRACE(dpi);
+    TempDir dir;
+    ScopedWorkingDirectory here(dir.path());
+    start({6, 12}, dpi);
+    doubleClick(6);
+    ASSERT_TRUE(shown().verseVisible);
+    ASSERT_EQ(shown().verseLines.size(), 12U);
+    const std::vector<VerseRow> rows = area()->verseRows();
+    ASSERT_EQ(rows.size(), 12U);
+    const std::vector<std::pair<int, int>> bands =
+        whiteBands(grabArea(), toQRect(verseTextArea(layout(), dpi)));
+    ASSERT_EQ(bands.size(), 12U);
+    QAccessibleTextInterface* text = reader(kVerseElement)->textInterface();
+    const QStringList lines = text->text(0, text->characterCount()).split(u'\n');
+    ASSERT_EQ(lines.size(), 12);
+    int offset = 0;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+      SCOPED_TRACE(row);
+      const QRect place = toQRect(rows[row].place);
+      EXPECT_EQ(place.top(), toQRect(verseTextArea(layout(), dpi)).top() +
+                                 static_cast<int>(row) * verseRowPitch(dpi));
+      EXPECT_GE(bands[row].first, place.top());
+      EXPECT_LE(bands[row].first, place.bottom());
+      const QRect first = text->characterRect(offset);
+      EXPECT_EQ(area()->mapFromGlobal(first.topLeft()).y(), place.top());
+      offset += static_cast<int>(lines[static_cast<int>(row)].size()) + 1;
+    }
+    m_window.reset();
+  }
+}
+
 TEST_F(WindowTest, VersePanelNeverScrolls) {
   std::filesystem::create_directory(path("texte"));
   std::string verse;
@@ -525,8 +581,7 @@ TEST_F(WindowTest, WithoutItsBuiltInPhotographThereIsNoWindowAndExitCode217) {
 
 TEST_F(WindowTest, HintSwitchTurnsAllHintsOffAndOnKeepingTheirTexts) {
   start({10, 12});
-  auto* hints = m_window->findChild<QAction*>(QStringLiteral("mSettingsHints"));
-  ASSERT_NE(hints, nullptr);
+  QAction* hints = m_window->menuAction(MenuCommand::SettingsHints);
   EXPECT_TRUE(hints->isCheckable());
   EXPECT_TRUE(hints->isChecked());
   const std::string states = doorStates();
@@ -551,11 +606,11 @@ class WindowHintTest : public WindowTest {
     QLabel* tip = m_window->hintTip();
     return tip != nullptr && tip->isVisible() ? tip->text() : QString();
   }
-  // Moves the pointer onto `at` (a small step, as a hand does) and waits `ms` on the real clock.
+  // Moves the pointer onto `at` (a small step, as a hand does) and lets `ms` pass.
   void restAt(QPoint at, int ms) const {
     QTest::mouseMove(area(), at + QPoint(1, 0));
     QTest::mouseMove(area(), at);
-    QTest::qWait(ms);
+    clock().advance(Millis(ms));
   }
   // The hint after resting on `at` from a fresh start: a key first puts any earlier hint away.
   QString hintAfterRest(QPoint at) const {
@@ -575,7 +630,7 @@ TEST_F(WindowHintTest, HintsShowAfterRestingAlsoOnDisabledLabels) {
   restAt(labelCentre(12), 250);
   EXPECT_TRUE(shownHint().isEmpty());
   EXPECT_TRUE(hintAfterRest(toQRect(layout().circles[11]).bottomLeft() + QPoint(30, -2)).isEmpty());
-  m_window->findChild<QAction*>(QStringLiteral("mSettingsHints"))->trigger();
+  m_window->menuAction(MenuCommand::SettingsHints)->trigger();
   EXPECT_TRUE(hintAfterRest(labelCentre(12)).isEmpty());
   EXPECT_TRUE(hintAfterRest(labelCentre(3)).isEmpty());
 }
@@ -593,6 +648,7 @@ TEST_F(WindowHintTest, APressAKeyOrLeavingPutsTheHintAway) {
       {"key", [](QWidget* area, QPoint) { QTest::keyClick(area, Qt::Key_A); }},
       {"leaving",
        [](QWidget* area, QPoint) {
+         QCursor::setPos(area->mapToGlobal(area->rect().bottomRight() + QPoint(40, 40)));
          QEvent leave(QEvent::Leave);
          QApplication::sendEvent(area, &leave);
        }},
@@ -606,12 +662,32 @@ TEST_F(WindowHintTest, APressAKeyOrLeavingPutsTheHintAway) {
   }
 }
 
+// The hint's window lies over the label, below the pointer. Under X11 the area hears of a leave
+// when the pointer reaches it, though the pointer is still on the label.
+TEST_F(WindowHintTest, TheHintStaysWhileThePointerMovesOntoItOverItsLabel) {
+  start({10, 12});
+  const QRect label = toQRect(layout().labels[11]);
+  ASSERT_EQ(hintAfterRest(QPoint(label.center().x(), label.top() + 4)).toStdString(), kWaitingHint);
+  const QPoint onTip =
+      area()->mapFromGlobal(m_window->hintTip()->geometry().topLeft() + QPoint(3, 3));
+  ASSERT_TRUE(label.contains(onTip)) << "the hint lies at " << onTip.x() << "," << onTip.y();
+  QTest::mouseMove(area(), onTip);
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(area(), &leave);
+  EXPECT_EQ(shownHint().toStdString(), kWaitingHint);
+
+  // Off the area, the pointer has left the label.
+  QCursor::setPos(area()->mapToGlobal(area()->rect().bottomRight() + QPoint(40, 40)));
+  QApplication::sendEvent(area(), &leave);
+  EXPECT_TRUE(shownHint().isEmpty());
+}
+
 TEST_F(WindowHintTest, MovingToAnotherLabelWhileAHintIsUpShowsItsHintAtOnce) {
   start({10, 12});
   ASSERT_EQ(hintAfterRest(labelCentre(3)).toStdString(),
             "Diese Tür kann leider nicht mehr geöffnet werden...");
   // Well past the two seconds Qt keeps its own tooltips awake; the hint is still up.
-  QTest::qWait(2500);
+  clock().advance(Millis(2500));
   ASSERT_FALSE(shownHint().isEmpty());
   restAt(labelCentre(12), 150);  // far less than the 500 ms rest
   EXPECT_EQ(shownHint().toStdString(), kWaitingHint);
@@ -669,7 +745,7 @@ TEST_F(WindowTest, KeysReachTheDoorsAsTheWindowSystemSendsThem) {
 TEST_F(WindowTest, F10OpensTheFileMenuAndEscapeReturnsToTheDoors) {
   start({16, 12});
   pressKey(Qt::Key_F10);
-  auto* file = m_window->findChild<QMenu*>(QStringLiteral("mFile"));
+  QMenu* file = m_window->menuBar()->actions().constFirst()->menu();
   ASSERT_TRUE(QTest::qWaitFor([file] { return QApplication::activePopupWidget() == file; }, 2000));
   ASSERT_NE(file->activeAction(), nullptr);
   EXPECT_EQ(file->activeAction()->text(), QStringLiteral("Verlassen"));
@@ -728,8 +804,8 @@ TEST_F(WindowTest, AMouseUserSeesNoFocusMarkUntilAKeyIsPressed) {
   // press, a double-click on a missed door, a click on the photograph, the pointer leaving.
   QTest::mouseMove(area(), labelCentre(17) + QPoint(1, 0));
   QTest::mouseMove(area(), labelCentre(17));
-  ASSERT_TRUE(QTest::qWaitFor(
-      [this] { return m_window->hintTip() != nullptr && m_window->hintTip()->isVisible(); }, 3000));
+  clock().advance(Millis(kHintDelayMs));
+  ASSERT_TRUE(m_window->hintTip() != nullptr && m_window->hintTip()->isVisible());
   QTest::mouseClick(area(), Qt::RightButton, Qt::NoModifier, labelCentre(17));
   doubleClick(3);
   clickAt(QPoint(984, 300));
@@ -899,7 +975,7 @@ TEST_F(WindowTest, ScreenReadersFindTheDoorsAndPanelsAsTheModelTellsThem) {
   EXPECT_EQ(calendar->focusChild(), reader(10));
 
   // The hint switch silences the tooltips, not the descriptions.
-  m_window->findChild<QAction*>(QStringLiteral("mSettingsHints"))->trigger();
+  m_window->menuAction(MenuCommand::SettingsHints)->trigger();
   EXPECT_EQ(reader(12)->text(QAccessible::Description).toStdString(), kWaitingHint);
 
   // A picture shown takes the focus and hides six doors from the reader as from the eye.
@@ -1175,20 +1251,20 @@ TEST_F(WindowTest, MenuHoldsTheFourCommands) {
 
 TEST_F(WindowTest, HelpAndAboutAreModalInformationBoxes) {
   struct Case {
-    const char* item;
+    MenuCommand item;
     std::string caption;
     std::string text;
   };
   const Case cases[] = {
-      {"mHelpHelp", helpCaption(), helpText()},
-      {"mHelpAbout", aboutCaption(), aboutText()},
+      {MenuCommand::HelpHelp, helpCaption(), helpText()},
+      {MenuCommand::HelpAbout, aboutCaption(), aboutText()},
   };
   start({16, 12});
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.item);
+    SCOPED_TRACE(c.caption);
     SeenMessageBox box;
     answerNextMessageBox(box, {}, Qt::Key_Return);
-    m_window->findChild<QAction*>(QString::fromLatin1(c.item))->trigger();
+    m_window->menuAction(c.item)->trigger();
     ASSERT_TRUE(box.seen);
     EXPECT_EQ(box.caption, toQString(c.caption));
     EXPECT_EQ(box.text, toQtText(c.text));

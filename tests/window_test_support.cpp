@@ -52,6 +52,24 @@ void answerNextMessageBox(SeenMessageBox& seen, const QString& answer, Qt::Key k
   poll->start();
 }
 
+void ManualClock::requestTick(std::optional<Millis> delay, std::function<void()> due) {
+  m_dueAt = delay ? std::optional(m_now + *delay) : std::nullopt;
+  m_due = delay ? std::move(due) : nullptr;
+}
+
+void ManualClock::advance(Millis by) {
+  const Millis until = m_now + by;
+  while (m_dueAt && *m_dueAt <= until) {
+    m_now = *m_dueAt;
+    m_dueAt.reset();
+    // The tick may ask for the next one.
+    const std::function<void()> due = std::move(m_due);
+    m_due = nullptr;
+    due();
+  }
+  m_now = until;
+}
+
 WindowTest::WindowTest() = default;
 
 WindowTest::~WindowTest() {
@@ -59,7 +77,9 @@ WindowTest::~WindowTest() {
 }
 
 TfAdvent& WindowTest::start(CapturedDate date, int dpi) {
-  m_window = std::make_unique<TfAdvent>([date] { return date; }, dpi);
+  auto clock = std::make_unique<ManualClock>();
+  m_clock = clock.get();
+  m_window = std::make_unique<TfAdvent>([date] { return date; }, dpi, std::move(clock));
   m_window->show();
   EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
   return *m_window;

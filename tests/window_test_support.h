@@ -1,7 +1,8 @@
 #pragma once
 
 // What the window tests share: a calendar window in a fresh working directory with a date of the
-// test's choosing, and a way to answer the modal message boxes it opens.
+// test's choosing and a clock the test moves on, and a way to answer the modal message boxes it
+// opens.
 
 #include <QAccessible>
 #include <QImage>
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include "calendar_area.h"
 #include "temp_dir.h"
 #include "tf_advent.h"
+#include "window_clock.h"
 
 namespace fp::test {
 
@@ -39,6 +42,20 @@ struct SeenMessageBox {
 // text (or sends `key` to it when `answer` is empty).
 void answerNextMessageBox(SeenMessageBox& seen, const QString& answer,
                           Qt::Key key = Qt::Key_unknown);
+
+// A clock that stands still until the test moves it on; moving it fires each tick that falls due
+// on the way, at its time.
+class ManualClock : public WindowClock {
+ public:
+  Millis now() const override { return m_now; }
+  void requestTick(std::optional<Millis> delay, std::function<void()> due) override;
+  void advance(Millis by);
+
+ private:
+  Millis m_now{1'000'000};
+  std::optional<Millis> m_dueAt;
+  std::function<void()> m_due;
+};
 
 class WindowTest : public ::testing::Test {
  protected:
@@ -80,9 +97,13 @@ class WindowTest : public ::testing::Test {
   void place(const std::string& relative, const std::string& bytes) const;
   std::string path(const std::string& relative) const { return m_dir / relative; }
 
+  // The window's clock, while a window is up.
+  ManualClock& clock() const { return *m_clock; }
+
   TempDir m_dir;
   ScopedWorkingDirectory m_workingDirectory{m_dir.path()};
   std::unique_ptr<TfAdvent> m_window;
+  ManualClock* m_clock = nullptr;  // the window's
 };
 
 }  // namespace fp::test

@@ -1,18 +1,26 @@
 // The behaviour table on the Qt window, offscreen: real mouse and key events on the calendar
-// window, the menu's actions, the message boxes answered as a user would, and what shows read back
-// from what a screen reader is told.
+// window and its menu, the message boxes answered as a user would, on a clock the driver moves
+// on; what shows is read back from the pixels, the hints and what a screen reader is told.
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
+#include <QCursor>
 #include <QLabel>
+#include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "behaviour_driver.h"
 #include "calendar_accessible.h"
@@ -56,10 +64,40 @@ std::pair<Qt::Key, Qt::KeyboardModifiers> qtKey(Key key) {
   return {Qt::Key_A, Qt::NoModifier};
 }
 
+// Where `command` sits in the menu bar: which menu, which item.
+std::pair<int, int> menuPlace(MenuCommand command) {
+  for (std::size_t menu = 0; menu < kCalendarMenu.size(); ++menu) {
+    const std::span<const MenuItem> items = kCalendarMenu[menu].items;
+    for (std::size_t item = 0; item < items.size(); ++item) {
+      if (items[item].command == command) {
+        return {static_cast<int>(menu), static_cast<int>(item)};
+      }
+    }
+  }
+  ADD_FAILURE() << "no menu item gives the command";
+  return {0, 0};
+}
+
+// Runs `act` inside the application's event loop, as the running program does: whether the loop
+// ended because the last window closed and the application quit (not on the guard's time).
+bool endsTheProgram(const std::function<void()>& act) {
+  QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+  guard.start(5000);
+  QTimer::singleShot(0, qApp, act);
+  const int code = QCoreApplication::exec();
+  return code == 0 && lastClosed.count() == 1;
+}
+
 class QtDriver : public BehaviourDriver {
  public:
   void start(CapturedDate date) override {
-    m_window = std::make_unique<TfAdvent>([date] { return date; }, kDesignedDpi);
+    auto clock = std::make_unique<ManualClock>();
+    m_clock = clock.get();
+    m_window = std::make_unique<TfAdvent>([date] { return date; }, kDesignedDpi, std::move(clock));
+    m_ended = false;
     m_window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
   }
@@ -91,16 +129,16 @@ class QtDriver : public BehaviourDriver {
         break;
       }
       case UserAction::SwitchHints:
-        menuItem("mSettingsHints")->trigger();
+        choose(MenuCommand::SettingsHints);
         break;
       case UserAction::ShowHelp:
-        menuItem("mHelpHelp")->trigger();
+        choose(MenuCommand::HelpHelp);
         break;
       case UserAction::ShowAbout:
-        menuItem("mHelpAbout")->trigger();
+        choose(MenuCommand::HelpAbout);
         break;
       case UserAction::Leave:
-        menuItem("mFileExit")->trigger();
+        m_ended = endsTheProgram([this] { choose(MenuCommand::FileExit); });
         break;
       case UserAction::PressKey: {
         // Through the window, as the window system delivers keys: to whatever has the focus.
@@ -112,7 +150,8 @@ class QtDriver : public BehaviourDriver {
         const QPoint at = toQRect(layout.labels[static_cast<std::size_t>(door - 1)]).center();
         QTest::mouseMove(area(), at + QPoint(1, 0));
         QTest::mouseMove(area(), at);
-        EXPECT_TRUE(QTest::qWaitFor([this] { return tipShown(); }, 3000));
+        m_clock->advance(Millis(kHintDelayMs));
+        EXPECT_TRUE(tipShown());
         break;
       }
     }
@@ -127,13 +166,14 @@ class QtDriver : public BehaviourDriver {
   void stop() override { m_window.reset(); }
 
   std::string doorStates() override {
-    // The circles' fills and the labels' hints from the surface (the verse panel may cover some
-    // circles; a door that stayed shut tells a screen reader why instead of its hint), the labels'
-    // states as a screen reader is told them.
+    // The circles' fills as painted, the labels' hints from the surface (a door that stayed shut
+    // tells a screen reader why instead of its hint), the labels' states as a screen reader is
+    // told them.
     const SurfaceState& state = m_window->surface().state();
+    const QImage painted = area()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     std::string states;
     for (int door = 1; door <= kDoorCount; ++door) {
-      const std::uint32_t fill = state.circleColours[static_cast<std::size_t>(door)];
+      const std::uint32_t fill = paintedFill(painted, door);
       QAccessibleInterface* reader = doorFor(door);
       char letter = fill == kLime ? 'L' : fill == kYellow ? 'Y' : fill == kRed ? 'R' : '!';
       const std::string& hint = state.labels[static_cast<std::size_t>(door)].hint;
@@ -155,16 +195,37 @@ class QtDriver : public BehaviourDriver {
     return visible;
   }
 
+  // Whether each label shows its hint, found by resting on it; a label that does not show (under
+  // a panel) cannot be asked, and the surface tells. Afterwards the pointer rests where it did,
+  // its hint up only if it was before.
   std::vector<bool> hintSwitches() override {
+    const QPoint before = area()->mapFromGlobal(QCursor::pos());
+    const bool hintBefore = hintShown() != 0;
     std::vector<bool> switches;
-    for (const SurfaceState::Label& label : m_window->surface().state().labels) {
-      switches.push_back(label.showsHint);
+    for (int door = 1; door <= kDoorCount; ++door) {
+      if (!m_window->surface().accessible(door).showing) {
+        switches.push_back(
+            m_window->surface().state().labels[static_cast<std::size_t>(door)].showsHint);
+        continue;
+      }
+      QTest::keyClick(area(), Qt::Key_Shift);  // puts the last hint away
+      const QPoint at = toQRect(layout().labels[static_cast<std::size_t>(door - 1)]).center();
+      QTest::mouseMove(area(), at + QPoint(1, 0));
+      QTest::mouseMove(area(), at);
+      m_clock->advance(Millis(kHintDelayMs));
+      switches.push_back(hintShown() == door);
     }
-    switches.erase(switches.begin());  // index 0 belongs to no door
+    QTest::keyClick(area(), Qt::Key_Shift);
+    QTest::mouseMove(area(), before);
+    if (hintBefore) {
+      m_clock->advance(Millis(kHintDelayMs));
+    }
     return switches;
   }
 
-  bool hintsChecked() override { return menuItem("mSettingsHints")->isChecked(); }
+  bool hintsChecked() override {
+    return m_window->menuAction(MenuCommand::SettingsHints)->isChecked();
+  }
   bool backgroundShown() override { return m_window->surface().state().backgroundVisible; }
 
   // The panel's rows as the surface holds them, blank ones included: the text a screen reader
@@ -184,7 +245,7 @@ class QtDriver : public BehaviourDriver {
     return std::pair{picture.width, picture.height};
   }
 
-  bool closed() override { return !m_window->isVisible(); }
+  bool closed() override { return m_ended && !m_window->isVisible(); }
 
   // Which door's hint the tip shows is the surface's to say; whether it shows is the window's.
   int hintShown() override {
@@ -213,11 +274,62 @@ class QtDriver : public BehaviourDriver {
   bool tipShown() const {
     return m_window->hintTip() != nullptr && m_window->hintTip()->isVisible();
   }
-  QAction* menuItem(const char* name) const {
-    return m_window->findChild<QAction*>(QString::fromLatin1(name));
+  const WindowLayout& layout() const { return m_window->surface().layout(); }
+
+  // The fill of a door's circle where it shows: the colour most of its pixels have, clear of the
+  // shown panels. A circle wholly beneath a panel has none; the surface then tells.
+  std::uint32_t paintedFill(const QImage& painted, int door) const {
+    const SurfaceState& state = m_window->surface().state();
+    const QRect circle = toQRect(layout().circles[static_cast<std::size_t>(door - 1)]);
+    QRegion covered;
+    if (state.verseVisible) {
+      covered += toQRect(layout().versePanel);
+    }
+    if (state.pictureVisible) {
+      covered += toQRect(layout().picturePanel);
+    }
+    std::map<std::uint32_t, int> counts;
+    for (int y = circle.top(); y <= circle.bottom(); ++y) {
+      for (int x = circle.left(); x <= circle.right(); ++x) {
+        if (covered.contains(QPoint(x, y))) {
+          continue;
+        }
+        for (const std::uint32_t colour : {kLime, kYellow, kRed}) {
+          counts[colour] += painted.pixel(x, y) == toQColor(colour).rgb() ? 1 : 0;
+        }
+      }
+    }
+    const auto most = std::max_element(counts.begin(), counts.end(),
+                                       [](auto a, auto b) { return a.second < b.second; });
+    if (most == counts.end() || most->second == 0) {
+      return state.circleColours[static_cast<std::size_t>(door)];
+    }
+    return most->first;
+  }
+
+  // A menu item chosen from the keyboard: F10 opens the first menu, Right moves along the menu
+  // bar, Down along the menu, Enter chooses.
+  void choose(MenuCommand command) {
+    const auto [menu, item] = menuPlace(command);
+    QTest::keyClick(m_window->windowHandle(), Qt::Key_F10);
+    const auto open = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return open() != nullptr; }, 2000));
+    for (int step = 0; step < menu; ++step) {
+      QMenu* before = open();
+      QTest::keyClick(before, Qt::Key_Right);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return open() != nullptr && open() != before; }, 2000));
+    }
+    for (int step = 0; step < item; ++step) {
+      QTest::keyClick(open(), Qt::Key_Down);
+    }
+    ASSERT_NE(open()->activeAction(), nullptr);
+    ASSERT_EQ(open()->activeAction(), m_window->menuAction(command));
+    QTest::keyClick(open(), Qt::Key_Return);
   }
 
   std::unique_ptr<TfAdvent> m_window;
+  ManualClock* m_clock = nullptr;  // the window's
+  bool m_ended = false;            // the program ended: its window closed and the application quit
 };
 
 TEST(BehaviourTable, QtWindow) {

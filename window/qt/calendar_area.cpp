@@ -1,6 +1,7 @@
 #include "calendar_area.h"
 
 #include <qdrawutil.h>
+#include <QCursor>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -16,6 +17,7 @@
 #include "calendar_accessible.h"
 #include "door_rules.h"
 #include "handler_call.h"
+#include "panel_style.h"
 #include "qt_convert.h"
 #include "verse_wrap.h"
 
@@ -23,16 +25,14 @@ namespace fp {
 
 namespace {
 
-constexpr std::uint32_t kPanelBlue = 0xFF0000;  // blue-green-red order
-constexpr std::uint32_t kPanelText = 0xFFFFFF;
-const QString kVerseFamily = QStringLiteral("Tempus Sans ITC");
-
-// Where the designed face is missing, an informal face of the same spirit stands in.
+// Where the designed face is missing, a stand-in takes its place.
 void substituteVerseFamily() {
   static const bool done = [] {
-    QFont::insertSubstitutions(kVerseFamily,
-                               {QStringLiteral("Comic Neue"), QStringLiteral("Comic Sans MS"),
-                                QStringLiteral("Comic Relief")});
+    QStringList standIns;
+    for (std::string_view family : kVerseFontStandIns) {
+      standIns << toQString(family);
+    }
+    QFont::insertSubstitutions(toQString(kVerseFontFamily), standIns);
     return true;
   }();
   (void)done;
@@ -128,8 +128,8 @@ void CalendarArea::applyLayout(const WindowLayout& layout) {
   m_doorFont = windowFont;
   m_doorFont.setBold(true);
   m_doorFont.setPixelSize(layout.doorFontHeight);
-  m_verseFont = QFont(kVerseFamily);
-  m_verseFont.setBold(true);
+  m_verseFont = QFont(toQString(kVerseFontFamily));
+  m_verseFont.setBold(kVerseFontBold);
   m_verseFont.setPixelSize(layout.verseFontHeight);
   update();
 }
@@ -159,19 +159,11 @@ QSize CalendarArea::qtSize(Size surfaceSize) const {
                static_cast<int>(std::ceil(surfaceSize.height / ratio)));
 }
 
-std::size_t CalendarArea::shownVerseRows() const {
-  // Only the rows that fit are ever painted: the panel does not scroll.
-  const Rect area = verseTextArea(m_surface.layout(), m_surface.dpi());
-  return static_cast<std::size_t>(
-      area.height / std::max(1, QFontMetrics(m_verseFont).lineSpacing()) + 1);
-}
-
-std::vector<std::string> CalendarArea::verseRows() const {
+std::vector<VerseRow> CalendarArea::verseRows() const {
   const QFontMetrics metrics(m_verseFont);
-  return wrapVerseLines(
-      m_surface.verseLines(), verseTextArea(m_surface.layout(), m_surface.dpi()).width,
-      [&metrics](std::string_view text) { return metrics.horizontalAdvance(toQString(text)); },
-      shownVerseRows());
+  return fp::verseRows(
+      m_surface.verseLines(), m_surface.layout(), m_surface.dpi(),
+      [&metrics](std::string_view text) { return metrics.horizontalAdvance(toQString(text)); });
 }
 
 QRect CalendarArea::verseCharacterRect(const QString& text, int offset) const {
@@ -184,49 +176,41 @@ QRect CalendarArea::verseCharacterRect(const QString& text, int offset) const {
   const auto wanted = static_cast<int>(text.left(lineStart).count(u'\n'));
   const int column = offset - lineStart;
 
+  // The painted rows in order, each the next piece of its line: a line that had to break lost
+  // the spaces where it broke, so a line is done when only spaces of it are left. The text's
+  // lines are the panel's in order, the blank ones left out.
   const QFontMetrics metrics(m_verseFont);
-  const TextMeasure measure = [&metrics](std::string_view piece) {
-    return metrics.horizontalAdvance(toQString(piece));
-  };
-  const QRect area = toQRect(verseTextArea(m_surface.layout(), m_surface.dpi()));
-  const std::size_t shownRows = shownVerseRows();
-  // The panel's lines are wrapped one by one as verseRows() wraps them all; the text's lines are
-  // the panel's in order, the blank ones left out.
+  const std::vector<VerseRow> rows = verseRows();
   std::size_t row = 0;
   int textLine = 0;
   for (const std::string& line : m_surface.verseLines()) {
-    if (row >= shownRows) {
+    if (row >= rows.size()) {
       break;
     }
-    const std::vector<std::string> rows =
-        wrapVerseLines({line}, area.width(), measure, shownRows - row);
     const QString shown = toQString(line);
-    if (textLine < textLines.size() && shown == textLines[textLine]) {
-      if (textLine == wanted) {
-        // Each row is the next piece of the line; a space where it broke belongs to no row.
-        qsizetype from = 0;
-        for (std::size_t piece = 0; piece < rows.size(); ++piece) {
-          const QString rowText = toQString(rows[piece]);
-          const qsizetype at = shown.indexOf(rowText, from);
-          from = at + rowText.size();
-          if (column >= from && piece + 1 < rows.size()) {
-            continue;
-          }
-          const int top = area.top() + static_cast<int>(row + piece) * metrics.lineSpacing();
-          if (top >= area.bottom()) {
-            return QRect();
-          }
-          const int inRow = static_cast<int>(std::clamp<qsizetype>(column - at, 0, rowText.size()));
-          const int left = area.left() + (area.width() - metrics.horizontalAdvance(rowText)) / 2;
-          return QRect(left + metrics.horizontalAdvance(rowText.left(inRow)), top,
-                       std::max(1, metrics.horizontalAdvance(rowText.mid(inRow, 1))),
-                       metrics.lineSpacing());
-        }
-        return QRect();
+    const bool isWanted =
+        textLine < textLines.size() && shown == textLines[textLine] && textLine++ == wanted;
+    qsizetype from = 0;
+    do {
+      const QString rowText = toQString(rows[row].text);
+      const qsizetype at = std::max<qsizetype>(from, shown.indexOf(rowText, from));
+      from = at + rowText.size();
+      const bool lineEnds = shown.mid(from).trimmed().isEmpty();
+      if (isWanted && (column < from || lineEnds)) {
+        const QRect place = toQRect(rows[row].place);
+        const int inRow = static_cast<int>(std::clamp<qsizetype>(column - at, 0, rowText.size()));
+        const int left = place.left() + (place.width() - metrics.horizontalAdvance(rowText)) / 2;
+        return QRect(left + metrics.horizontalAdvance(rowText.left(inRow)), place.top(),
+                     std::max(1, metrics.horizontalAdvance(rowText.mid(inRow, 1))), place.height());
       }
-      ++textLine;
+      ++row;
+      if (lineEnds) {
+        break;
+      }
+    } while (row < rows.size());
+    if (isWanted) {
+      break;
     }
-    row += rows.size();
   }
   return QRect();
 }
@@ -295,22 +279,18 @@ void CalendarArea::paintLabel(QPainter& painter, const SceneElement& label) cons
 }
 
 void CalendarArea::paintVerse(QPainter& painter, const SceneElement& panel) const {
-  const QBrush blue(toQColor(kPanelBlue));
+  const QBrush blue(toQColor(kVersePanelColour));
   qDrawWinPanel(&painter, toQRect(panel.bounds), palette(), true, &blue);
-  const QRect area = toQRect(verseTextArea(m_surface.layout(), m_surface.dpi()));
-  painter.setClipRect(area, Qt::IntersectClip);
+  // The core's rows, clipped at the panel's foot: the panel has no scrolling.
+  painter.setClipRect(toQRect(verseTextArea(m_surface.layout(), m_surface.dpi())),
+                      Qt::IntersectClip);
   painter.setFont(m_verseFont);
-  painter.setPen(toQColor(kPanelText));
-  const int rowHeight = QFontMetrics(m_verseFont).lineSpacing();
-  int top = area.top();
-  // Rows below the panel's foot stay out of reach: the panel has no scrolling.
-  for (const std::string& row : verseRows()) {
-    if (top >= area.bottom()) {
-      break;
-    }
-    painter.drawText(QRect(area.left(), top, area.width(), rowHeight),
-                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, toQString(row));
-    top += rowHeight;
+  painter.setPen(toQColor(kVerseTextColour));
+  // A face taller than the pitch keeps its descenders: only the text area cuts.
+  for (const VerseRow& row : verseRows()) {
+    painter.drawText(toQRect(row.place),
+                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
+                     toQString(row.text));
   }
 }
 
@@ -357,6 +337,14 @@ void CalendarArea::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CalendarArea::leaveEvent(QEvent*) {
+  // X11 reports a leave also when the pointer reaches the hint's window, which lies over the
+  // label: only a pointer outside the area has left it.
+  const QPointF screen = QCursor::pos();
+  const QPointF inside = mapFromGlobal(screen);
+  if (rect().contains(inside.toPoint())) {
+    m_surface.pointerMoved(surfacePoint(inside), surfacePoint(screen));
+    return;
+  }
   m_surface.pointerLeft();
 }
 

@@ -18,6 +18,7 @@
 
 #include "calendar_surface.h"
 #include "picture_decoder.h"
+#include "verse_wrap.h"
 
 namespace fp {
 
@@ -41,11 +42,11 @@ class CalendarArea : public QWidget {
   QRect qtRect(Rect surfaceRect) const;
   QSize qtSize(Size surfaceSize) const;
 
-  // The verse as its rows are painted: the model's lines broken at the text area's width, as
-  // many as the panel shows.
-  std::vector<std::string> verseRows() const;
+  // The verse panel's rows as they are painted, in the model's pixels.
+  std::vector<VerseRow> verseRows() const;
   // Where the character at `offset` of the verse's accessible text (its lines without the blank
-  // ones, parted by '\n') is painted, in the area; an empty rect where the panel does not show it.
+  // ones, parted by '\n') is painted, in the model's pixels; an empty rect where the panel does
+  // not show it.
   QRect verseCharacterRect(const QString& text, int offset) const;
 
  protected:
@@ -68,8 +69,6 @@ class CalendarArea : public QWidget {
   void paintVerse(QPainter& painter, const SceneElement& panel) const;
   void paintFocusMark(QPainter& painter, const SceneElement& mark) const;
   void press(QMouseEvent* event);
-  // How many rows the verse panel shows at most.
-  std::size_t shownVerseRows() const;
 
   CalendarSurface& m_surface;
   DecodedPicture m_backgroundPixels;

@@ -12,7 +12,6 @@
 #include <QToolTip>
 #include <QWindow>
 
-#include <chrono>
 #include <span>
 
 #include "calendar_accessible.h"
@@ -37,10 +36,6 @@ QByteArray builtInBackgroundBytes() {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-Millis steadyNow() {
-  return std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now().time_since_epoch());
-}
-
 // A plain tooltip window that sits exactly where it is put.
 QLabel* createHintTip() {
   auto* tip = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
@@ -60,14 +55,17 @@ QLabel* createHintTip() {
 
 }  // namespace
 
-TfAdvent::TfAdvent(DateSource today, int dpi, QWidget* parent)
+TfAdvent::TfAdvent(DateSource today, int dpi, std::unique_ptr<WindowClock> clock, QWidget* parent)
     : TfAdvent(
-          std::move(today), [dpi](const QWidget&) { return dpi; }, parent) {}
+          std::move(today), [dpi](const QWidget&) { return dpi; }, std::move(clock), parent) {}
 
-TfAdvent::TfAdvent(DateSource today, ResolutionSource resolution, QWidget* parent)
+TfAdvent::TfAdvent(DateSource today, ResolutionSource resolution,
+                   std::unique_ptr<WindowClock> clock, QWidget* parent)
     : QMainWindow(parent),
-      m_surface(*this, std::move(today), steadyNow,
-                Millis(QGuiApplication::styleHints()->mouseDoubleClickInterval())),
+      m_clock(std::move(clock)),
+      m_surface(
+          *this, std::move(today), [this] { return m_clock->now(); },
+          Millis(QGuiApplication::styleHints()->mouseDoubleClickInterval())),
       m_resolution(std::move(resolution)) {
   setObjectName(QStringLiteral("fAdvent"));
   const WindowLayout designed = designedLayout();
@@ -89,10 +87,6 @@ TfAdvent::TfAdvent(DateSource today, ResolutionSource resolution, QWidget* paren
   setCentralWidget(m_area);
   createMenu();
 
-  m_tickTimer.setSingleShot(true);
-  m_tickTimer.setTimerType(Qt::PreciseTimer);
-  connect(&m_tickTimer, &QTimer::timeout, this, [this] { m_surface.tick(); });
-
   m_surface.controller().FormCreate();
   applyResolution();
   m_area->setFocus();
@@ -110,36 +104,26 @@ TfAdvent::~TfAdvent() {
 }
 
 void TfAdvent::createMenu() {
-  QMenuBar* mMenu = menuBar();
-  mMenu->setObjectName(QStringLiteral("mMenu"));
+  for (const Menu& menu : kCalendarMenu) {
+    QMenu* shown = menuBar()->addMenu(toQString(menu.caption));
+    for (const MenuItem& item : menu.items) {
+      QAction* action = shown->addAction(toQString(item.caption));
+      action->setCheckable(item.checkable);
+      action->setChecked(m_surface.menuChecked(item.command));
+      m_menuActions[item.command] = action;
+      const MenuCommand command = item.command;
+      connect(action, &QAction::triggered, this, [this, action, command] {
+        // Qt flips a checkable item's mark before it reports the trigger; the mark is the
+        // calendar's to set (setHintsChecked), so it goes back until the calendar says.
+        action->setChecked(m_surface.menuChecked(command));
+        callHandler([this, command] { m_surface.menuChosen(command); });
+      });
+    }
+  }
+}
 
-  mFile = mMenu->addMenu(QStringLiteral("Datei"));
-  mFile->setObjectName(QStringLiteral("mFile"));
-  mFileExit = mFile->addAction(QStringLiteral("Verlassen"));
-  mFileExit->setObjectName(QStringLiteral("mFileExit"));
-  connect(mFileExit, &QAction::triggered, this,
-          [this] { deliver(&CalendarController::mFileExitClick); });
-
-  mSettings = mMenu->addMenu(QStringLiteral("Einstellungen"));
-  mSettings->setObjectName(QStringLiteral("mSettings"));
-  mSettingsHints = mSettings->addAction(QStringLiteral("Hints anzeigen"));
-  mSettingsHints->setObjectName(QStringLiteral("mSettingsHints"));
-  mSettingsHints->setCheckable(true);
-  mSettingsHints->setChecked(true);
-  // Qt flips the check mark of a checkable item before it reports the trigger.
-  connect(mSettingsHints, &QAction::triggered, this,
-          [this] { deliver(&CalendarController::mSettingsHintsClick); });
-
-  mHelp = mMenu->addMenu(QStringLiteral("Hilfe"));
-  mHelp->setObjectName(QStringLiteral("mHelp"));
-  mHelpHelp = mHelp->addAction(QStringLiteral("Hilfe"));
-  mHelpHelp->setObjectName(QStringLiteral("mHelpHelp"));
-  connect(mHelpHelp, &QAction::triggered, this,
-          [this] { deliver(&CalendarController::mHelpHelpClick); });
-  mHelpAbout = mHelp->addAction(QStringLiteral("Über"));
-  mHelpAbout->setObjectName(QStringLiteral("mHelpAbout"));
-  connect(mHelpAbout, &QAction::triggered, this,
-          [this] { deliver(&CalendarController::mHelpAboutClick); });
+QAction* TfAdvent::menuAction(MenuCommand command) const {
+  return m_menuActions.at(command);
 }
 
 void TfAdvent::applyResolution() {
@@ -165,10 +149,6 @@ void TfAdvent::applyLayout(const WindowLayout& layout) {
   if (windowPlaceKept()) {
     move(layout.position.x, layout.position.y);
   }
-}
-
-void TfAdvent::deliver(void (CalendarController::*handler)()) {
-  callHandler([this, handler] { (m_surface.controller().*handler)(); });
 }
 
 bool TfAdvent::event(QEvent* event) {
@@ -223,16 +203,11 @@ void TfAdvent::showHint(const std::optional<ShownHint>& hint) {
 }
 
 void TfAdvent::tickAfter(std::optional<Millis> delay) {
-  if (delay) {
-    m_tickTimer.start(static_cast<int>(delay->count()));
-  } else {
-    m_tickTimer.stop();
-  }
+  m_clock->requestTick(delay, [this] { m_surface.tick(); });
 }
 
 void TfAdvent::setHintsChecked(bool checked) {
-  // Qt has already flipped the check mark of a triggered item; this keeps the two in step.
-  mSettingsHints->setChecked(checked);
+  menuAction(MenuCommand::SettingsHints)->setChecked(checked);
 }
 
 void TfAdvent::showInformation(const std::string& caption, const std::string& text) {
@@ -245,8 +220,9 @@ void TfAdvent::closeWindow() {
 
 void TfAdvent::openMenu() {
   // The first menu opens with its first item selected, as Alt and Down would open it.
-  menuBar()->setActiveAction(mFile->menuAction());
-  mFile->setActiveAction(mFile->actions().constFirst());
+  QMenu* first = menuBar()->actions().constFirst()->menu();
+  menuBar()->setActiveAction(first->menuAction());
+  first->setActiveAction(first->actions().constFirst());
 }
 
 void TfAdvent::accessibleChanged(int element, AccessibleChange change) {

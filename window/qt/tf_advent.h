@@ -2,17 +2,19 @@
 
 // The calendar window on Qt Widgets: the menu bar over one calendar area that paints the surface
 // model. It hands the menu commands to the calendar controller and carries out what the surface
-// asks of its host (repaints, hints, the tick timer, the check mark, dialogs, closing); every
+// asks of its host (repaints, hints, ticks of its clock, the check mark, dialogs, closing); every
 // decision is the controller's or the surface's.
 
 #include <QMainWindow>
-#include <QTimer>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "calendar_surface.h"
+#include "window_clock.h"
 #include "window_layout.h"
 
 class QAction;
@@ -32,9 +34,13 @@ class TfAdvent : public QMainWindow, public SurfaceHost {
   using ResolutionSource = std::function<int(const QWidget& window)>;
 
   // Throws when the built-in background cannot be loaded: then there is no window.
-  TfAdvent(DateSource today, ResolutionSource resolution, QWidget* parent = nullptr);
+  TfAdvent(DateSource today, ResolutionSource resolution,
+           std::unique_ptr<WindowClock> clock = std::make_unique<SteadyWindowClock>(),
+           QWidget* parent = nullptr);
   // Builds the window for a screen of `dpi` pixels per inch, whatever the screen says.
-  TfAdvent(DateSource today, int dpi, QWidget* parent = nullptr);
+  TfAdvent(DateSource today, int dpi,
+           std::unique_ptr<WindowClock> clock = std::make_unique<SteadyWindowClock>(),
+           QWidget* parent = nullptr);
   ~TfAdvent() override;
 
   const CalendarController& controller() const { return m_surface.controller(); }
@@ -42,6 +48,8 @@ class TfAdvent : public QMainWindow, public SurfaceHost {
   CalendarArea* calendarArea() const { return m_area; }
   // The tooltip that shows door hints; none until the first hint.
   QLabel* hintTip() const { return m_hintTip; }
+  // The menu item that gives `command`.
+  QAction* menuAction(MenuCommand command) const;
 
   // SurfaceHost.
   void repaint(Rect area) override;
@@ -61,24 +69,17 @@ class TfAdvent : public QMainWindow, public SurfaceHost {
   void createMenu();
   void applyResolution();
   void applyLayout(const WindowLayout& layout);
-  // Runs a controller handler from inside Qt's event delivery (see handler_call.h).
-  void deliver(void (CalendarController::*handler)());
 
+  std::unique_ptr<WindowClock> m_clock;
   CalendarSurface m_surface;
   ResolutionSource m_resolution;
   qreal m_appliedRatio = 0;  // Qt's device pixel ratio when the layout was last applied
   bool m_shown = false;
   CalendarArea* m_area = nullptr;
-  QTimer m_tickTimer;
   QLabel* m_hintTip = nullptr;
 
-  QMenu* mFile = nullptr;
-  QAction* mFileExit = nullptr;
-  QMenu* mSettings = nullptr;
-  QAction* mSettingsHints = nullptr;
-  QMenu* mHelp = nullptr;
-  QAction* mHelpHelp = nullptr;
-  QAction* mHelpAbout = nullptr;
+  // The items of kCalendarMenu, by command.
+  std::map<MenuCommand, QAction*> m_menuActions;
 };
 
 // The one calendar window of the running program.
