@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "layout_expectations.h"
+
 namespace fp {
 namespace {
 
@@ -58,26 +60,22 @@ TEST(WindowLayoutTest, EveryDoorAndPanelLiesWhereItBelongsAtEveryResolution) {
   EXPECT_EQ(designedLayout().versePanel.height, 250);
 }
 
-TEST(WindowLayoutTest, NinetySixDpiShrinksEverythingButThePosition) {
-  const WindowLayout layout = scaledLayout(96);
-  EXPECT_EQ(layout.position, (Point{245, 80}));
-  EXPECT_EQ(layout.clientSize, (Size{802, 516}));
-  EXPECT_EQ(layout.labels[0], (Rect{506, 454, 48, 40}));
-  EXPECT_EQ(layout.circles[0], (Rect{506, 448, 48, 48}));
-  EXPECT_EQ(layout.background, (Rect{1, 1, 800, 534}));  // 0.8 and 533.6
-  EXPECT_EQ(layout.picturePanel, (Rect{209, 131, 384, 274}));
-  EXPECT_EQ(layout.doorFontHeight, 26);
-  EXPECT_EQ(layout.windowFontHeight, 14);
-  EXPECT_EQ(layout.verseFontHeight, 14);
-}
-
-TEST(WindowLayoutTest, OneHundredFortyFourDpiEnlarges) {
-  const WindowLayout layout = scaledLayout(144);
-  EXPECT_EQ(layout.position, (Point{245, 80}));
-  EXPECT_EQ(layout.labels[0], (Rect{758, 680, 72, 60}));
-  EXPECT_EQ(layout.versePanel, (Rect{324, 252, 554, 300}));  // 554.4
-  EXPECT_EQ(layout.doorFontHeight, 40);                      // 39.6
-  EXPECT_EQ(layout.verseFontHeight, 20);                     // 20.4
+TEST(WindowLayoutTest, ScalingFollowsTheTableWorkedOutByHand) {
+  for (const test::ExpectedLayout& expected : test::kExpectedLayouts) {
+    SCOPED_TRACE(::testing::Message() << expected.dpi << " dpi");
+    const WindowLayout layout = scaledLayout(expected.dpi);
+    EXPECT_EQ(layout.position, (Point{245, 80})) << "never scaled";
+    EXPECT_EQ(layout.clientSize, expected.client);
+    EXPECT_EQ(layout.labels[0], expected.label1);
+    EXPECT_EQ(layout.circles[0], expected.circle1);
+    EXPECT_EQ(layout.versePanel, expected.verse);
+    EXPECT_EQ(layout.picturePanel, expected.picture);
+    EXPECT_EQ(layout.doorFontHeight, expected.doorFont);
+    EXPECT_EQ(layout.verseFontHeight, expected.verseFont);
+  }
+  const WindowLayout small = scaledLayout(96);
+  EXPECT_EQ(small.background, (Rect{1, 1, 800, 534}));  // 0.8 and 533.6
+  EXPECT_EQ(small.windowFontHeight, 14);
 }
 
 TEST(WindowLayoutTest, DesignedOrUnusableDpiLeavesTheLayoutAlone) {

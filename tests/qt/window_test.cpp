@@ -26,6 +26,7 @@
 #include "dialog_texts.h"
 #include "door_hint_texts.h"
 #include "file_services.h"
+#include "layout_expectations.h"
 #include "program.h"
 #include "qt_convert.h"
 #include "verse_file.h"
@@ -86,51 +87,15 @@ TEST_F(WindowTest, StartupCreatesTheFoldersAndShowsNoPanel) {
 // Geometry
 
 TEST_F(WindowTest, LayoutScalesWithTheScreen) {
-  struct Case {
-    int dpi;
-    QSize client;
-    QRect label1;
-    QRect circle1;
-    QRect verse;
-    QRect picture;
-    int doorFont;
-    int verseFont;
-  };
-  const Case cases[] = {
-      {120,
-       {1002, 645},
-       {632, 567, 60, 50},
-       {632, 560, 60, 60},
-       {270, 210, 462, 250},
-       {261, 164, 480, 343},
-       33,
-       17},
-      {96,
-       {802, 516},
-       {506, 454, 48, 40},
-       {506, 448, 48, 48},
-       {216, 168, 370, 200},
-       {209, 131, 384, 274},
-       26,
-       14},
-      {144,
-       {1202, 774},
-       {758, 680, 72, 60},
-       {758, 672, 72, 72},
-       {324, 252, 554, 300},
-       {313, 197, 576, 412},
-       40,
-       20},
-  };
-  for (const Case& c : cases) {
+  for (const ExpectedLayout& c : kExpectedLayouts) {
     SCOPED_TRACE(c.dpi);
     start({16, 12}, c.dpi);
     EXPECT_EQ(m_window->pos(), QPoint(245, 80));
-    EXPECT_EQ(area()->size(), c.client);
-    EXPECT_EQ(toQRect(layout().labels[0]), c.label1);
-    EXPECT_EQ(toQRect(layout().circles[0]), c.circle1);
-    EXPECT_EQ(toQRect(layout().versePanel), c.verse);
-    EXPECT_EQ(toQRect(layout().picturePanel), c.picture);
+    EXPECT_EQ(area()->size(), QSize(c.client.width, c.client.height));
+    EXPECT_EQ(layout().labels[0], c.label1);
+    EXPECT_EQ(layout().circles[0], c.circle1);
+    EXPECT_EQ(layout().versePanel, c.verse);
+    EXPECT_EQ(layout().picturePanel, c.picture);
     EXPECT_EQ(area()->doorFont().pixelSize(), c.doorFont);
     EXPECT_TRUE(area()->doorFont().bold());
     EXPECT_EQ(area()->verseFont().pixelSize(), c.verseFont);
@@ -138,13 +103,14 @@ TEST_F(WindowTest, LayoutScalesWithTheScreen) {
     // Painted where the layout says: the foot of circle 1, below its number, has its colour,
     // and just outside the circle's box the photograph shows.
     const QImage painted = grabArea();
-    const QPoint foot(c.circle1.center().x(), c.circle1.bottom() - c.circle1.height() / 8);
+    const QRect circle1 = toQRect(c.circle1);
+    const QPoint foot(circle1.center().x(), circle1.bottom() - circle1.height() / 8);
     EXPECT_EQ(painted.pixel(foot), toQColor(circleColour(1)).rgb());
-    EXPECT_NE(painted.pixel(c.circle1.bottomLeft() + QPoint(-2, 2)),
-              toQColor(circleColour(1)).rgb());
+    EXPECT_NE(painted.pixel(circle1.bottomLeft() + QPoint(-2, 2)), toQColor(circleColour(1)).rgb());
     // A screen reader finds door 1 at the same place.
     QAccessibleInterface* door1 = QAccessible::queryAccessibleInterface(area())->child(0);
-    EXPECT_EQ(door1->rect(), QRect(area()->mapToGlobal(c.label1.topLeft()), c.label1.size()));
+    const QRect label1 = toQRect(c.label1);
+    EXPECT_EQ(door1->rect(), QRect(area()->mapToGlobal(label1.topLeft()), label1.size()));
     m_window.reset();
   }
 }

@@ -15,6 +15,7 @@
 #include "door_hint_texts.h"
 #include "error_boundary.h"
 #include "file_services.h"
+#include "layout_expectations.h"
 #include "monitor_facts.h"
 #include "program.h"
 #include "verse_file.h"
@@ -140,34 +141,7 @@ TEST_F(Win32WindowTest, NothingBeneathShowsThroughTheVersePanel) {
 // ---------------------------------------------------------------------------------------------
 // Geometry
 
-struct Geometry {
-  int dpi;
-  Size client;
-  Rect label1;
-  Rect circle1;
-  Rect verse;
-  int doorFont;
-  int verseFont;
-};
-
-// Worked out by hand from the design at 120 dpi: lengths rounded to nearest (ties to even), font
-// heights half away from zero.
-const Geometry kGeometries[] = {
-    {96, {802, 516}, {506, 454, 48, 40}, {506, 448, 48, 48}, {216, 168, 370, 200}, 26, 14},
-    {120, {1002, 645}, {632, 567, 60, 50}, {632, 560, 60, 60}, {270, 210, 462, 250}, 33, 17},
-    {144, {1202, 774}, {758, 680, 72, 60}, {758, 672, 72, 72}, {324, 252, 554, 300}, 40, 20},
-};
-
-const Geometry* geometryFor(int dpi) {
-  for (const Geometry& geometry : kGeometries) {
-    if (geometry.dpi == dpi) {
-      return &geometry;
-    }
-  }
-  return nullptr;
-}
-
-void expectGeometry(const TfAdvent& calendar, const Geometry& expected) {
+void expectGeometry(const TfAdvent& calendar, const ExpectedLayout& expected) {
   RECT client;
   GetClientRect(calendar.hwnd(), &client);
   EXPECT_EQ(client.right, expected.client.width);
@@ -195,7 +169,7 @@ void expectVersePanelPainted(const Win32WindowTest& test, const Rect& verse,
 // Run at 96, 120 and 144 dpi: the test prefix's LogPixels sets the screen's resolution.
 TEST_F(Win32WindowTest, LayoutScalesWithTheScreen) {
   TfAdvent& calendar = start({16, 12});
-  const Geometry* expected = geometryFor(calendar.dpi());
+  const ExpectedLayout* expected = expectedLayoutAt(calendar.dpi());
   ASSERT_NE(expected, nullptr) << "no expected geometry at " << calendar.dpi() << " dpi";
   doubleClick(16);  // shows the verse panel
   RECT frame;
@@ -236,7 +210,7 @@ TEST_F(Win32WindowTest, LayoutFollowsTheResolutionOfTheMonitorTheWindowIsOn) {
 TEST_F(Win32WindowTest, MovingToAScreenOfAnotherResolutionLaysOutAgain) {
   TfAdvent& calendar = start({16, 12});
   doubleClick(16);
-  for (const Geometry& geometry : kGeometries) {
+  for (const ExpectedLayout& geometry : kExpectedLayouts) {
     SCOPED_TRACE(geometry.dpi);
     const RECT suggested{300, 120, 300 + geometry.client.width + 40,
                          120 + geometry.client.height + 80};

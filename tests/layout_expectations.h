@@ -1,0 +1,62 @@
+#pragma once
+
+// The calendar's layout at the resolutions the tests run at, worked out by hand from the design at
+// 120 dpi: lengths rounded to the nearest pixel (ties to even), font heights half away from zero.
+// The core's layout tests and both windows' tests compare against this one table.
+
+#include <array>
+
+#include "geometry.h"
+
+namespace fp::test {
+
+struct ExpectedLayout {
+  int dpi;
+  Size client;
+  Rect label1;
+  Rect circle1;
+  Rect verse;
+  Rect picture;
+  int doorFont;
+  int verseFont;
+};
+
+inline constexpr std::array<ExpectedLayout, 3> kExpectedLayouts{{
+    {96,
+     {802, 516},
+     {506, 454, 48, 40},
+     {506, 448, 48, 48},
+     {216, 168, 370, 200},
+     {209, 131, 384, 274},
+     26,
+     14},
+    {120,
+     {1002, 645},
+     {632, 567, 60, 50},
+     {632, 560, 60, 60},
+     {270, 210, 462, 250},
+     {261, 164, 480, 343},
+     33,
+     17},
+    // 554.4 wide, fonts 39.6 and 20.4.
+    {144,
+     {1202, 774},
+     {758, 680, 72, 60},
+     {758, 672, 72, 72},
+     {324, 252, 554, 300},
+     {313, 197, 576, 412},
+     40,
+     20},
+}};
+
+// The row for `dpi`, or nullptr where the table has none.
+inline const ExpectedLayout* expectedLayoutAt(int dpi) {
+  for (const ExpectedLayout& layout : kExpectedLayouts) {
+    if (layout.dpi == dpi) {
+      return &layout;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace fp::test
