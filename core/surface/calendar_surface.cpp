@@ -250,8 +250,10 @@ int CalendarSurface::focusedElement() const {
   if (m_focus != 0) {
     return m_focus;
   }
+  // From the 25th on no door is today's, though the date is still in December.
   const int today = m_controller.capturedDay();
   const bool todayOpens =
+      today >= 1 && today <= kDoorCount &&
       mayProduce(today, {m_controller.capturedDay(), m_controller.capturedMonth()}) &&
       label(today).enabled && doorReachable(today);
   return todayOpens ? today : 1;

@@ -12,25 +12,31 @@ namespace fp {
 
 enum class MenuCommand { FileExit, SettingsHints, HelpHelp, HelpAbout };
 
+// `name` is the control's documented name, which a window gives the object it makes for it.
 struct MenuItem {
+  std::string_view name;
   std::string_view caption;
   MenuCommand command;
   bool checkable = false;  // "Hints anzeigen", checked at every start
 };
 
 struct Menu {
+  std::string_view name;
   std::string_view caption;
   std::span<const MenuItem> items;
 };
 
-inline constexpr std::array kFileMenuItems{MenuItem{"Verlassen", MenuCommand::FileExit}};
-inline constexpr std::array kSettingsMenuItems{
-    MenuItem{"Hints anzeigen", MenuCommand::SettingsHints, true}};
-inline constexpr std::array kHelpMenuItems{MenuItem{"Hilfe", MenuCommand::HelpHelp},
-                                           MenuItem{"Über", MenuCommand::HelpAbout}};
+inline constexpr std::string_view kMenuBarName = "mMenu";
 
-inline constexpr std::array kCalendarMenu{Menu{"Datei", kFileMenuItems},
-                                          Menu{"Einstellungen", kSettingsMenuItems},
-                                          Menu{"Hilfe", kHelpMenuItems}};
+inline constexpr std::array kFileMenuItems{
+    MenuItem{"mFileExit", "Verlassen", MenuCommand::FileExit}};
+inline constexpr std::array kSettingsMenuItems{
+    MenuItem{"mSettingsHints", "Hints anzeigen", MenuCommand::SettingsHints, true}};
+inline constexpr std::array kHelpMenuItems{MenuItem{"mHelpHelp", "Hilfe", MenuCommand::HelpHelp},
+                                           MenuItem{"mHelpAbout", "Über", MenuCommand::HelpAbout}};
+
+inline constexpr std::array kCalendarMenu{Menu{"mFile", "Datei", kFileMenuItems},
+                                          Menu{"mSettings", "Einstellungen", kSettingsMenuItems},
+                                          Menu{"mHelp", "Hilfe", kHelpMenuItems}};
 
 }  // namespace fp

@@ -1206,13 +1206,17 @@ TEST_F(WindowTest, MenuHoldsTheFourCommands) {
   for (QAction* menu : m_window->menuBar()->actions()) {
     QStringList items;
     for (QAction* item : menu->menu()->actions()) {
-      items << item->text();
+      items << item->objectName() + " " + item->text();
     }
-    menus << menu->text() + ": " + items.join(QStringLiteral(", "));
+    menus << menu->menu()->objectName() + " " + menu->text() + ": " +
+                 items.join(QStringLiteral(", "));
   }
-  EXPECT_EQ(menus, (QStringList{QStringLiteral("Datei: Verlassen"),
-                                QStringLiteral("Einstellungen: Hints anzeigen"),
-                                QStringLiteral("Hilfe: Hilfe, Über")}));
+  // Each object carries its control's name.
+  EXPECT_EQ(m_window->menuBar()->objectName(), QStringLiteral("mMenu"));
+  EXPECT_EQ(menus,
+            (QStringList{QStringLiteral("mFile Datei: mFileExit Verlassen"),
+                         QStringLiteral("mSettings Einstellungen: mSettingsHints Hints anzeigen"),
+                         QStringLiteral("mHelp Hilfe: mHelpHelp Hilfe, mHelpAbout Über")}));
 }
 
 TEST_F(WindowTest, HelpAndAboutAreModalInformationBoxes) {

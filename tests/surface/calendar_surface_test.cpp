@@ -375,6 +375,23 @@ TEST_F(CalendarSurfaceTest, TheFocusMarkShowsOnlyOnceTheKeyboardIsUsed) {
       (std::vector<Rect>{{panel.left + 4, panel.top + 4, panel.width - 8, panel.height - 8}}));
 }
 
+TEST_F(CalendarSurfaceTest, TheFocusStartsOnTodaysDoorWhereItOpensElseOnDoorOne) {
+  place("texte/tag15.txt");
+  struct Case {
+    CapturedDate date;
+    int focus;
+  };
+  const Case cases[] = {
+      {{5, 12}, 5},   {{15, 12}, 15},  // opened today: it opens again
+      {{24, 12}, 24}, {{25, 12}, 1},   // no door after the 24th
+      {{31, 12}, 1},  {{5, 11}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.date.day << "." << c.date.month << ".");
+    EXPECT_EQ(start(c.date).focusedElement(), c.focus);
+  }
+}
+
 TEST_F(CalendarSurfaceTest, F10OpensTheMenuAndOtherKeysAreHandedOn) {
   CalendarSurface& surface = start({12, 12});
   EXPECT_TRUE(surface.keyPressed(Key::Menu));

@@ -104,10 +104,13 @@ TfAdvent::~TfAdvent() {
 }
 
 void TfAdvent::createMenu() {
+  menuBar()->setObjectName(toQString(kMenuBarName));
   for (const Menu& menu : kCalendarMenu) {
     QMenu* shown = menuBar()->addMenu(toQString(menu.caption));
+    shown->setObjectName(toQString(menu.name));
     for (const MenuItem& item : menu.items) {
       QAction* action = shown->addAction(toQString(item.caption));
+      action->setObjectName(toQString(item.name));
       action->setCheckable(item.checkable);
       action->setChecked(m_surface.menuChecked(item.command));
       m_menuActions[item.command] = action;
