@@ -71,15 +71,11 @@ bool CalendarSurface::answerKey(Key key) {
     case Key::Down: {
       // The arrows move among the doors; on a panel they do nothing.
       if (isDoorElement(focus)) {
-        std::array<bool, kDoorCount + 1> reachable{};
-        for (int door = 1; door <= kDoorCount; ++door) {
-          reachable[static_cast<std::size_t>(door)] = doorReachable(door);
-        }
         const Direction direction = key == Key::Left    ? Direction::Left
                                     : key == Key::Right ? Direction::Right
                                     : key == Key::Up    ? Direction::Up
                                                         : Direction::Down;
-        moveFocus(doorInDirection(focus, direction, m_layout.labels, reachable));
+        moveFocus(doorToward(focus, direction));
       }
       return true;
     }
@@ -244,6 +240,14 @@ DoorStanding CalendarSurface::standingOf(int door) const {
   return doorStanding(door, m_state.circleColours[static_cast<std::size_t>(door)],
                       label(door).enabled,
                       {m_controller.capturedDay(), m_controller.capturedMonth()});
+}
+
+int CalendarSurface::doorToward(int door, Direction direction) const {
+  std::array<bool, kDoorCount + 1> reachable{};
+  for (int other = 1; other <= kDoorCount; ++other) {
+    reachable[static_cast<std::size_t>(other)] = doorReachable(other);
+  }
+  return doorInDirection(door, direction, m_layout.labels, reachable);
 }
 
 int CalendarSurface::focusedElement() const {

@@ -101,6 +101,9 @@ class CalendarSurface : public CalendarView {
   // The keyboard focus: a door (1..24), kVerseElement or kPictureElement. Before any key it lies
   // on today's door where that can be opened, else on door 1.
   int focusedElement() const;
+  // The door an arrow key moves to from door `door`, among those that can take the focus; `door`
+  // itself where none lies that way.
+  int doorToward(int door, Direction direction) const;
   // Whether the focus mark shows: only once the keyboard has been used, so that a mouse user sees
   // no mark.
   bool focusCuesShown() const { return m_focusCues; }

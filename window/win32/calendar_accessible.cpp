@@ -429,11 +429,7 @@ HRESULT CalendarAccessible::accNavigate(long direction, VARIANT start, VARIANT* 
   if (const std::optional<Direction> spatial = directionOf(direction)) {
     // Among the doors on the screen, as the arrow keys move.
     if (isDoorElement(from)) {
-      std::array<bool, kDoorCount + 1> showing{};
-      for (int door = 1; door <= kDoorCount; ++door) {
-        showing[static_cast<std::size_t>(door)] = m_surface->accessible(door).showing;
-      }
-      const int found = doorInDirection(from, *spatial, m_surface->layout().labels, showing);
+      const int found = m_surface->doorToward(from, *spatial);
       to = found != from ? found : 0;
     }
   } else {
