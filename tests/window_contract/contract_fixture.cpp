@@ -40,7 +40,7 @@ void WindowContract::place(const std::string& relative, const std::string& bytes
   writeBytes(path(relative), bytes);
 }
 
-std::string WindowContract::fixturePicture(const std::string& name) {
+std::string testPicture(const std::string& name) {
   return readBytes(std::string(FP_TEST_FIXTURES_DIR) + "/pictures/" + name);
 }
 

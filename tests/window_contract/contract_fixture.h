@@ -36,6 +36,9 @@ inline Point centreOf(const Rect& rect) {
   return {rect.left + rect.width / 2, rect.top + rect.height / 2};
 }
 
+// The bytes of a test picture of tests/fixtures/pictures.
+std::string testPicture(const std::string& name);
+
 class WindowContract : public ::testing::Test {
  protected:
   WindowContract() : m_window(makeWindowDriver()) {}
@@ -57,8 +60,6 @@ class WindowContract : public ::testing::Test {
   int darkestOfNumber(int door) const;
 
   void place(const std::string& relative, const std::string& bytes) const;
-  // The bytes of a test picture of tests/fixtures/pictures.
-  static std::string fixturePicture(const std::string& name);
   std::string path(const std::string& relative) const { return m_dir / relative; }
 
   TempDir m_dir;

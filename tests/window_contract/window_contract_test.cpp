@@ -97,6 +97,19 @@ Point circleFoot(const Rect& circle) {
   return {circle.left + circle.width / 2, circle.top + circle.height - 1 - circle.height / 8};
 }
 
+// A working directory of one case's own, holding door 1's verse and door 3's picture as if both
+// had been opened on their days.
+struct OpenedEarlier {
+  OpenedEarlier() {
+    std::filesystem::create_directory(dir / "texte");
+    std::filesystem::create_directory(dir / "bilder");
+    writeBytes(dir / "texte/tag1.txt", "Vers\r\n");
+    writeBytes(dir / "bilder/tag3.jpg", testPicture("baseline.jpg"));
+  }
+  TempDir dir;
+  ScopedWorkingDirectory here{dir.path()};
+};
+
 Rect screenRect(WindowDriver& window, const Rect& client) {
   const Point topLeft = window.screenPoint({client.left, client.top});
   return {topLeft.x, topLeft.y, client.width, client.height};
@@ -244,12 +257,7 @@ TEST_F(WindowContract, ADoubleClickOpensADoorOnlyWhenBothPressesWereOnItsLabel) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.firstPress);
-    TempDir dir;
-    ScopedWorkingDirectory here(dir.path());
-    std::filesystem::create_directory(dir / "texte");
-    std::filesystem::create_directory(dir / "bilder");
-    writeBytes(dir / "texte/tag1.txt", "Vers\r\n");
-    writeBytes(dir / "bilder/tag3.jpg", fixturePicture("baseline.jpg"));
+    const OpenedEarlier folder;
     start({20, 12});
     if (c.openFirst != 0) {
       doubleClickDoor(c.openFirst);
@@ -261,7 +269,7 @@ TEST_F(WindowContract, ADoubleClickOpensADoorOnlyWhenBothPressesWereOnItsLabel) 
     window().clickTwice({centre.x + c.besideByX, centre.y}, centre);
     // A panel closed on the first click, uncovering the label.
     EXPECT_FALSE(window().reader(kPictureElement).showing);
-    EXPECT_EQ(fileExists(dir / "texte/tag20.txt"), c.opens);
+    EXPECT_EQ(fileExists(folder.dir / "texte/tag20.txt"), c.opens);
     EXPECT_EQ(circleColour(20), c.opens ? kLime : kYellow);
     EXPECT_EQ(window().reader(kVerseElement).showing, c.opens);
     window().stop();
@@ -269,7 +277,7 @@ TEST_F(WindowContract, ADoubleClickOpensADoorOnlyWhenBothPressesWereOnItsLabel) 
 }
 
 TEST_F(WindowContract, APictureHidesThePhotographAndSixLabelsUntilClickedAnywhereOnIt) {
-  place("bilder/tag3.jpg", fixturePicture("baseline.jpg"));
+  place("bilder/tag3.jpg", testPicture("baseline.jpg"));
   start({5, 12});
   doubleClickDoor(3);
   ASSERT_TRUE(window().reader(kPictureElement).showing);
@@ -319,12 +327,7 @@ TEST_F(WindowContract, NothingBeneathTheVersePanelShowsThroughIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempDir dir;
-    ScopedWorkingDirectory here(dir.path());
-    std::filesystem::create_directory(dir / "texte");
-    std::filesystem::create_directory(dir / "bilder");
-    writeBytes(dir / "texte/tag1.txt", "Vers\r\n");
-    writeBytes(dir / "bilder/tag3.jpg", fixturePicture("baseline.jpg"));
+    const OpenedEarlier folder;
     start({20, 12});
     for (int door : c.doors) {
       doubleClickDoor(door);
@@ -455,7 +458,7 @@ TEST_F(WindowContract, TheVersePanelScrollsByNoMeans) {
 
 TEST_F(WindowContract, AnErrorIsReportedAndTheCalendarGoesOn) {
   place("bilder/tag3.jpg", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
-  place("bilder/tag4.jpg", fixturePicture("baseline.jpg"));
+  place("bilder/tag4.jpg", testPicture("baseline.jpg"));
   start({5, 12});
   window().answerNextDialog(DialogAnswer::Ok);
   doubleClickDoor(3);
@@ -818,7 +821,7 @@ TEST_F(WindowContract, AMouseUserSeesNoFocusMarkUntilAKeyThenADottedOne) {
 }
 
 TEST_F(WindowContract, TheFocusMarkShowsOnThePanelsToo) {
-  place("bilder/tag3.jpg", fixturePicture("baseline.jpg"));
+  place("bilder/tag3.jpg", testPicture("baseline.jpg"));
   struct Case {
     const char* name;
     std::vector<TestKey> keys;  // from today's door 16
@@ -862,7 +865,7 @@ TEST_F(WindowContract, TheFocusMarkShowsOnThePanelsToo) {
 // Screen readers
 
 TEST_F(WindowContract, ScreenReadersFindTheDoorsAndPanelsAsTheyShow) {
-  place("bilder/tag3.jpg", fixturePicture("baseline.jpg"));
+  place("bilder/tag3.jpg", testPicture("baseline.jpg"));
   start({10, 12});
   EXPECT_EQ(window().readerAreaName(), "Flockenpforte");
   EXPECT_EQ(window().readerChildCount(), kAccessibleChildCount);
@@ -948,7 +951,7 @@ TEST_F(WindowContract, TheReadersActionOpensADoorExactlyAsADoubleClick) {
     TempDir dir;
     ScopedWorkingDirectory here(dir.path());
     std::filesystem::create_directory(dir / "bilder");
-    writeBytes(dir / "bilder/tag3.jpg", fixturePicture("baseline.jpg"));
+    writeBytes(dir / "bilder/tag3.jpg", testPicture("baseline.jpg"));
     start({20, 12});
     if (c.hiddenByAPicture) {
       window().readerDefaultAction(3);
