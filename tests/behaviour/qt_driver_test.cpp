@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
-#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -20,7 +19,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <span>
 
 #include "behaviour_driver.h"
 #include "calendar_accessible.h"
@@ -64,20 +62,6 @@ std::pair<Qt::Key, Qt::KeyboardModifiers> qtKey(Key key) {
   return {Qt::Key_A, Qt::NoModifier};
 }
 
-// Where `command` sits in the menu bar: which menu, which item.
-std::pair<int, int> menuPlace(MenuCommand command) {
-  for (std::size_t menu = 0; menu < kCalendarMenu.size(); ++menu) {
-    const std::span<const MenuItem> items = kCalendarMenu[menu].items;
-    for (std::size_t item = 0; item < items.size(); ++item) {
-      if (items[item].command == command) {
-        return {static_cast<int>(menu), static_cast<int>(item)};
-      }
-    }
-  }
-  ADD_FAILURE() << "no menu item gives the command";
-  return {0, 0};
-}
-
 // Runs `act` inside the application's event loop, as the running program does: whether the loop
 // ended because the last window closed and the application quit (not on the guard's time).
 bool endsTheProgram(const std::function<void()>& act) {
@@ -94,7 +78,7 @@ bool endsTheProgram(const std::function<void()>& act) {
 class QtDriver : public BehaviourDriver {
  public:
   void start(CapturedDate date) override {
-    auto clock = std::make_unique<ManualClock>();
+    auto clock = std::make_unique<ManualClock>([] { QCoreApplication::processEvents(); });
     m_clock = clock.get();
     m_window = std::make_unique<TfAdvent>([date] { return date; }, kDesignedDpi, std::move(clock));
     m_ended = false;
@@ -307,25 +291,7 @@ class QtDriver : public BehaviourDriver {
     return most->first;
   }
 
-  // A menu item chosen from the keyboard: F10 opens the first menu, Right moves along the menu
-  // bar, Down along the menu, Enter chooses.
-  void choose(MenuCommand command) {
-    const auto [menu, item] = menuPlace(command);
-    QTest::keyClick(m_window->windowHandle(), Qt::Key_F10);
-    const auto open = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return open() != nullptr; }, 2000));
-    for (int step = 0; step < menu; ++step) {
-      QMenu* before = open();
-      QTest::keyClick(before, Qt::Key_Right);
-      ASSERT_TRUE(QTest::qWaitFor([&] { return open() != nullptr && open() != before; }, 2000));
-    }
-    for (int step = 0; step < item; ++step) {
-      QTest::keyClick(open(), Qt::Key_Down);
-    }
-    ASSERT_NE(open()->activeAction(), nullptr);
-    ASSERT_EQ(open()->activeAction(), m_window->menuAction(command));
-    QTest::keyClick(open(), Qt::Key_Return);
-  }
+  void choose(MenuCommand command) { chooseFromMenu(*m_window, command); }
 
   std::unique_ptr<TfAdvent> m_window;
   ManualClock* m_clock = nullptr;  // the window's

@@ -2,11 +2,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include <cctype>
+#include <span>
+#include <utility>
 
 #include "calendar_accessible.h"
 #include "door_hint_texts.h"
@@ -15,10 +18,10 @@
 
 namespace fp::test {
 
-void answerNextMessageBox(SeenMessageBox& seen, const QString& answer, Qt::Key key) {
-  auto* poll = new QTimer;
+QTimer* answerNextMessageBox(SeenMessageBox& seen, std::function<void(QMessageBox&)> answer) {
+  auto* poll = new QTimer(qApp);
   poll->setInterval(10);
-  QObject::connect(poll, &QTimer::timeout, [poll, &seen, answer, key] {
+  QObject::connect(poll, &QTimer::timeout, [poll, &seen, answer = std::move(answer)] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr || !box->isVisible()) {
       return;
@@ -36,38 +39,63 @@ void answerNextMessageBox(SeenMessageBox& seen, const QString& answer, Qt::Key k
     seen.escapeButton = box->escapeButton() ? box->escapeButton()->text() : QString();
     seen.modal = box->isModal();
     seen.owner = box->parentWidget();
+    answer(*box);
+  });
+  poll->start();
+  return poll;
+}
+
+QTimer* answerNextMessageBox(SeenMessageBox& seen, const QString& answer, Qt::Key key) {
+  return answerNextMessageBox(seen, [answer, key](QMessageBox& box) {
     if (answer.isEmpty()) {
-      QTest::keyClick(box, key);
+      QTest::keyClick(&box, key);
       return;
     }
-    for (QAbstractButton* button : box->buttons()) {
+    for (QAbstractButton* button : box.buttons()) {
       if (button->text() == answer) {
         button->click();
         return;
       }
     }
     ADD_FAILURE() << "no button " << answer.toStdString();
-    box->reject();
+    box.reject();
   });
-  poll->start();
 }
 
-void ManualClock::requestTick(std::optional<Millis> delay, std::function<void()> due) {
-  m_dueAt = delay ? std::optional(m_now + *delay) : std::nullopt;
-  m_due = delay ? std::move(due) : nullptr;
-}
+namespace {
 
-void ManualClock::advance(Millis by) {
-  const Millis until = m_now + by;
-  while (m_dueAt && *m_dueAt <= until) {
-    m_now = *m_dueAt;
-    m_dueAt.reset();
-    // The tick may ask for the next one.
-    const std::function<void()> due = std::move(m_due);
-    m_due = nullptr;
-    due();
+// Where `command` sits in the menu bar: which menu, which item.
+std::pair<int, int> menuPlace(MenuCommand command) {
+  for (std::size_t menu = 0; menu < kCalendarMenu.size(); ++menu) {
+    const std::span<const MenuItem> items = kCalendarMenu[menu].items;
+    for (std::size_t item = 0; item < items.size(); ++item) {
+      if (items[item].command == command) {
+        return {static_cast<int>(menu), static_cast<int>(item)};
+      }
+    }
   }
-  m_now = until;
+  ADD_FAILURE() << "no menu item gives the command";
+  return {0, 0};
+}
+
+}  // namespace
+
+void chooseFromMenu(TfAdvent& window, MenuCommand command) {
+  const auto [menu, item] = menuPlace(command);
+  QTest::keyClick(window.windowHandle(), Qt::Key_F10);
+  const auto open = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return open() != nullptr; }, 2000));
+  for (int step = 0; step < menu; ++step) {
+    QMenu* before = open();
+    QTest::keyClick(before, Qt::Key_Right);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return open() != nullptr && open() != before; }, 2000));
+  }
+  for (int step = 0; step < item; ++step) {
+    QTest::keyClick(open(), Qt::Key_Down);
+  }
+  ASSERT_NE(open()->activeAction(), nullptr);
+  ASSERT_EQ(open()->activeAction(), window.menuAction(command));
+  QTest::keyClick(open(), Qt::Key_Return);
 }
 
 WindowTest::WindowTest() = default;
@@ -77,7 +105,7 @@ WindowTest::~WindowTest() {
 }
 
 TfAdvent& WindowTest::start(CapturedDate date, int dpi) {
-  auto clock = std::make_unique<ManualClock>();
+  auto clock = std::make_unique<ManualClock>([] { QCoreApplication::processEvents(); });
   m_clock = clock.get();
   m_window = std::make_unique<TfAdvent>([date] { return date; }, dpi, std::move(clock));
   m_window->show();

@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -19,9 +20,9 @@
 #include <gtest/gtest.h>
 
 #include "calendar_area.h"
+#include "manual_clock.h"
 #include "temp_dir.h"
 #include "tf_advent.h"
-#include "window_clock.h"
 
 namespace fp::test {
 
@@ -38,24 +39,16 @@ struct SeenMessageBox {
   QWidget* owner = nullptr;
 };
 
-// Waits for the next modal message box, records it and presses the button with `answer` as its
-// text (or sends `key` to it when `answer` is empty).
-void answerNextMessageBox(SeenMessageBox& seen, const QString& answer,
-                          Qt::Key key = Qt::Key_unknown);
+// Waits for the next modal message box, records it in `seen` and answers it with `answer`. The
+// returned watch stops waiting when deleted; it ends by itself once it has answered.
+QTimer* answerNextMessageBox(SeenMessageBox& seen, std::function<void(QMessageBox&)> answer);
+// ... by clicking the button with `answer` as its text, or sending `key` when `answer` is empty.
+QTimer* answerNextMessageBox(SeenMessageBox& seen, const QString& answer,
+                             Qt::Key key = Qt::Key_unknown);
 
-// A clock that stands still until the test moves it on; moving it fires each tick that falls due
-// on the way, at its time.
-class ManualClock : public WindowClock {
- public:
-  Millis now() const override { return m_now; }
-  void requestTick(std::optional<Millis> delay, std::function<void()> due) override;
-  void advance(Millis by);
-
- private:
-  Millis m_now{1'000'000};
-  std::optional<Millis> m_dueAt;
-  std::function<void()> m_due;
-};
+// Chooses `command` from the window's menu bar with the keyboard, as a user does: F10 opens the
+// first menu, Right moves along the menu bar, Down along the menu, Enter chooses.
+void chooseFromMenu(TfAdvent& window, MenuCommand command);
 
 class WindowTest : public ::testing::Test {
  protected:
