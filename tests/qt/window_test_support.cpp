@@ -2,13 +2,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include <cctype>
-#include <span>
 #include <utility>
 
 #include "calendar_accessible.h"
@@ -62,42 +60,6 @@ QTimer* answerNextMessageBox(SeenMessageBox& seen, const QString& answer, Qt::Ke
   });
 }
 
-namespace {
-
-// Where `command` sits in the menu bar: which menu, which item.
-std::pair<int, int> menuPlace(MenuCommand command) {
-  for (std::size_t menu = 0; menu < kCalendarMenu.size(); ++menu) {
-    const std::span<const MenuItem> items = kCalendarMenu[menu].items;
-    for (std::size_t item = 0; item < items.size(); ++item) {
-      if (items[item].command == command) {
-        return {static_cast<int>(menu), static_cast<int>(item)};
-      }
-    }
-  }
-  ADD_FAILURE() << "no menu item gives the command";
-  return {0, 0};
-}
-
-}  // namespace
-
-void chooseFromMenu(TfAdvent& window, MenuCommand command) {
-  const auto [menu, item] = menuPlace(command);
-  QTest::keyClick(window.windowHandle(), Qt::Key_F10);
-  const auto open = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
-  ASSERT_TRUE(QTest::qWaitFor([&] { return open() != nullptr; }, 2000));
-  for (int step = 0; step < menu; ++step) {
-    QMenu* before = open();
-    QTest::keyClick(before, Qt::Key_Right);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return open() != nullptr && open() != before; }, 2000));
-  }
-  for (int step = 0; step < item; ++step) {
-    QTest::keyClick(open(), Qt::Key_Down);
-  }
-  ASSERT_NE(open()->activeAction(), nullptr);
-  ASSERT_EQ(open()->activeAction(), window.menuAction(command));
-  QTest::keyClick(open(), Qt::Key_Return);
-}
-
 WindowTest::WindowTest() = default;
 
 WindowTest::~WindowTest() {
@@ -105,9 +67,9 @@ WindowTest::~WindowTest() {
 }
 
 TfAdvent& WindowTest::start(CapturedDate date, int dpi) {
-  auto clock = std::make_unique<ManualClock>([] { QCoreApplication::processEvents(); });
-  m_clock = clock.get();
-  m_window = std::make_unique<TfAdvent>([date] { return date; }, dpi, std::move(clock));
+  // A clock that stands: no hint comes and goes by the wall clock's time.
+  m_window =
+      std::make_unique<TfAdvent>([date] { return date; }, dpi, std::make_unique<ManualClock>());
   m_window->show();
   EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
   return *m_window;
@@ -115,10 +77,6 @@ TfAdvent& WindowTest::start(CapturedDate date, int dpi) {
 
 std::uint32_t WindowTest::circleColour(int door) const {
   return shown().circleColours[static_cast<std::size_t>(door)];
-}
-
-bool WindowTest::labelShown(int door) const {
-  return shown().labels[static_cast<std::size_t>(door)].visible;
 }
 
 QStringList WindowTest::verseLines() const {
@@ -135,10 +93,6 @@ QPoint WindowTest::labelCentre(int door) const {
 
 QPoint WindowTest::verseCentre() const {
   return toQRect(layout().versePanel).center();
-}
-
-QPoint WindowTest::pictureCentre() const {
-  return toQRect(layout().picturePanel).center();
 }
 
 std::string WindowTest::doorStates() const {

@@ -46,10 +46,6 @@ QTimer* answerNextMessageBox(SeenMessageBox& seen, std::function<void(QMessageBo
 QTimer* answerNextMessageBox(SeenMessageBox& seen, const QString& answer,
                              Qt::Key key = Qt::Key_unknown);
 
-// Chooses `command` from the window's menu bar with the keyboard, as a user does: F10 opens the
-// first menu, Right moves along the menu bar, Down along the menu, Enter chooses.
-void chooseFromMenu(TfAdvent& window, MenuCommand command);
-
 class WindowTest : public ::testing::Test {
  protected:
   WindowTest();
@@ -62,12 +58,10 @@ class WindowTest : public ::testing::Test {
   const SurfaceState& shown() const { return m_window->surface().state(); }
   const WindowLayout& layout() const { return m_window->surface().layout(); }
   std::uint32_t circleColour(int door) const;
-  bool labelShown(int door) const;
   QStringList verseLines() const;
-  // The middle of a door's label, of the verse panel and of the picture panel, in the area.
+  // The middle of a door's label and of the verse panel, in the area.
   QPoint labelCentre(int door) const;
   QPoint verseCentre() const;
-  QPoint pictureCentre() const;
 
   // One letter per door, door 1 first: L lime, Y yellow, R red; lower case for a disabled label,
   // '?' where the hint does not belong to the colour.
@@ -90,13 +84,9 @@ class WindowTest : public ::testing::Test {
   void place(const std::string& relative, const std::string& bytes) const;
   std::string path(const std::string& relative) const { return m_dir / relative; }
 
-  // The window's clock, while a window is up.
-  ManualClock& clock() const { return *m_clock; }
-
   TempDir m_dir;
   ScopedWorkingDirectory m_workingDirectory{m_dir.path()};
   std::unique_ptr<TfAdvent> m_window;
-  ManualClock* m_clock = nullptr;  // the window's
 };
 
 }  // namespace fp::test
