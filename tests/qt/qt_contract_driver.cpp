@@ -21,6 +21,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -232,13 +233,12 @@ class QtContractDriver : public WindowDriver {
   PaintedArea paint() const override {
     const QImage image = area()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     PaintedArea painted{image.width(), image.height(), {}};
-    painted.pixels.reserve(static_cast<std::size_t>(image.width()) *
-                           static_cast<std::size_t>(image.height()));
+    painted.pixels.resize(static_cast<std::size_t>(image.width()) *
+                          static_cast<std::size_t>(image.height()));
+    std::uint32_t* to = painted.pixels.data();
     for (int y = 0; y < image.height(); ++y) {
       const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-      for (int x = 0; x < image.width(); ++x) {
-        painted.pixels.push_back(calendarColour(row[x]));
-      }
+      to = std::transform(row, row + image.width(), to, calendarColour);
     }
     return painted;
   }
