@@ -199,22 +199,26 @@ TEST_F(WindowContract, LayoutFollowsTheScreensResolution) {
   }
 }
 
-// Where the window system maximises the window all the same, that is a resize too.
+// The frame offers no maximise button; where the window system maximises the window all the same
+// (a Wayland compositor's or Qt's own title bar), that is a resize too.
 TEST_F(WindowContract, ResizingOrMaximisingMovesNothingOnTheCalendar) {
   struct Case {
     const char* name;
     void (*change)(WindowDriver&);
+    bool mayBeRefused;  // by a window system that keeps to the frame's buttons
   };
   const Case cases[] = {
       {"shrunk",
        [](WindowDriver& w) {
          w.resizeFrame({600, 400});
-       }},
+       },
+       false},
       {"grown",
        [](WindowDriver& w) {
          w.resizeFrame({1500, 1100});
-       }},
-      {"maximised", [](WindowDriver& w) { w.maximise(); }},
+       },
+       false},
+      {"maximised", [](WindowDriver& w) { w.maximise(); }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -222,7 +226,7 @@ TEST_F(WindowContract, ResizingOrMaximisingMovesNothingOnTheCalendar) {
     const Size before = window().clientSize();
     const Rect circle8 = layout().circles[7];  // near the top left, inside the smallest window
     c.change(window());
-    EXPECT_NE(window().clientSize(), before);
+    EXPECT_TRUE(window().clientSize() != before || c.mayBeRefused);
     EXPECT_EQ(layout().circles[7], circle8);
     const PaintedArea painted = window().paint();
     EXPECT_EQ(painted.at(circleFoot(circle8)), kRed);

@@ -150,6 +150,8 @@ class WindowDriver {
   virtual FrameButtons frameButtons() const = 0;
   virtual void moveFrameTo(Point screen) = 0;
   virtual void resizeFrame(Size size) = 0;
+  // As a user asks for it (the title bar's double-click or button), whether or not the window
+  // system then maximises a window without a maximise button.
   virtual void maximise() = 0;
   virtual void minimiseAndRestore() = 0;
 
