@@ -92,6 +92,14 @@ std::pair<int, int> whiteColumns(const PaintedArea& painted, const Rect& area) {
   return {leftmost, rightmost};
 }
 
+// Where the photograph shows: at its own size from its place in the layout, cut at that place's
+// bounds (which scale with the screen's resolution, as the photograph does not).
+Rect photographExtent(const WindowLayout& layout, const DecodedPicture& photograph) {
+  const Rect& place = layout.background;
+  return {place.left, place.top, std::min(place.width, photograph.width),
+          std::min(place.height, photograph.height)};
+}
+
 // A point of a circle's fill below its label's number.
 Point circleFoot(const Rect& circle) {
   return {circle.left + circle.width / 2, circle.top + circle.height - 1 - circle.height / 8};
@@ -124,14 +132,15 @@ TEST_F(WindowContract, StartupCreatesTheFoldersAndShowsThePhotographWithEveryDoo
   EXPECT_TRUE(folderExists(path("bilder")));
   EXPECT_FALSE(window().reader(kVerseElement).showing);
   EXPECT_FALSE(window().reader(kPictureElement).showing);
-  // The photograph is painted from the area's top-left corner, one pixel in: so it shows near the
-  // area's four corners, where no circle lies.
+  // The photograph shows near the four corners of what of it the area holds, where no circle lies.
   const PaintedArea painted = window().paint();
   const DecodedPicture photograph = window().builtInPhotograph();
   ASSERT_FALSE(photograph.isEmpty());
-  const Size client = layout().clientSize;
-  for (const Point free : {Point{5, 5}, Point{client.width - 8, 5}, Point{5, client.height - 8},
-                           Point{client.width - 8, client.height - 8}}) {
+  const Rect shown = photographExtent(layout(), photograph);
+  const int right = std::min(layout().clientSize.width, shown.left + shown.width);
+  const int bottom = std::min(layout().clientSize.height, shown.top + shown.height);
+  for (const Point free :
+       {Point{5, 5}, Point{right - 8, 5}, Point{5, bottom - 8}, Point{right - 8, bottom - 8}}) {
     bool onACircle = false;
     for (const Rect& circle : layout().circles) {
       onACircle = onACircle || contains(circle, free);
@@ -139,12 +148,12 @@ TEST_F(WindowContract, StartupCreatesTheFoldersAndShowsThePhotographWithEveryDoo
     if (onACircle) {
       continue;
     }
-    const std::uint32_t expected = fromPicturePixel(
-        photograph.pixels[static_cast<std::size_t>(free.y * photograph.width + free.x)]);
-    const std::uint32_t shown = painted.at({free.x + 1, free.y + 1});
+    const std::uint32_t expected = fromPicturePixel(photograph.pixels[static_cast<std::size_t>(
+        (free.y - shown.top) * photograph.width + free.x - shown.left)]);
+    const std::uint32_t seen = painted.at(free);
     EXPECT_LE(
-        std::max({std::abs(red(shown) - red(expected)), std::abs(green(shown) - green(expected)),
-                  std::abs(blue(shown) - blue(expected))}),
+        std::max({std::abs(red(seen) - red(expected)), std::abs(green(seen) - green(expected)),
+                  std::abs(blue(seen) - blue(expected))}),
         8)
         << where(free);
   }
@@ -220,22 +229,28 @@ TEST_F(WindowContract, ResizingOrMaximisingMovesNothingOnTheCalendar) {
        false},
       {"maximised", [](WindowDriver& w) { w.maximise(); }, true},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    start({16, 12});
-    const Size before = window().clientSize();
-    const Rect circle8 = layout().circles[7];  // near the top left, inside the smallest window
-    c.change(window());
-    EXPECT_TRUE(window().clientSize() != before || c.mayBeRefused);
-    EXPECT_EQ(layout().circles[7], circle8);
-    const PaintedArea painted = window().paint();
-    EXPECT_EQ(painted.at(circleFoot(circle8)), kRed);
-    // Beyond the calendar lies the window's plain colour.
-    if (painted.width > layout().clientSize.width + 1) {
-      EXPECT_EQ(painted.at({layout().clientSize.width + 1, painted.height / 2}),
-                window().windowColour());
+  for (const int dpi : window().resolutions()) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      SCOPED_TRACE(dpi);
+      start({16, 12}, dpi);
+      const Size before = window().clientSize();
+      const Rect circle8 = layout().circles[7];  // near the top left, inside the smallest window
+      c.change(window());
+      EXPECT_TRUE(window().clientSize() != before || c.mayBeRefused);
+      EXPECT_EQ(layout().circles[7], circle8);
+      const PaintedArea painted = window().paint();
+      EXPECT_EQ(painted.at(circleFoot(circle8)), kRed);
+      // Where the photograph's place ends, the window's plain colour begins.
+      const Rect shown = photographExtent(layout(), window().builtInPhotograph());
+      for (const Point beyond :
+           {Point{shown.left + shown.width, 5}, Point{5, shown.top + shown.height}}) {
+        if (beyond.x < painted.width && beyond.y < painted.height) {
+          EXPECT_EQ(painted.at(beyond), window().windowColour()) << where(beyond);
+        }
+      }
+      window().stop();
     }
-    window().stop();
   }
 }
 
