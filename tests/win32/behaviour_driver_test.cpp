@@ -15,7 +15,7 @@
 #include "door_hint_texts.h"
 #include "surface_scene.h"
 #include "win32_text.h"
-#include "window_driver.h"
+#include "window_test_support.h"
 
 namespace fp::test {
 namespace {
@@ -38,7 +38,7 @@ class Win32Driver : public BehaviourDriver {
 
   std::optional<ShownDialog> act(UserAction action, int door, Key key,
                                  bool dialogExpected) override {
-    SeenDialog seen;
+    RecordedDialog seen;
     if (dialogExpected) {
       answerNextDialog(seen, Answer::Return);
     }
@@ -307,7 +307,7 @@ class Win32Driver : public BehaviourDriver {
     return std::nullopt;
   }
 
-  ManualClock m_clock;
+  ManualClock m_clock{[] { pump(0); }};
   std::unique_ptr<win32::TfAdvent> m_window;
   bool m_ended = false;
 };

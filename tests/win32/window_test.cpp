@@ -20,7 +20,7 @@
 #include "program.h"
 #include "verse_file.h"
 #include "win32_text.h"
-#include "window_driver.h"
+#include "window_test_support.h"
 
 namespace fp::test {
 namespace {
@@ -462,7 +462,7 @@ TEST_F(Win32WindowTest, ErrorIsReportedAndTheCalendarGoesOn) {
   place("bilder/tag4.jpg", fixtureBytes("baseline.jpg"));
   start({5, 12});
 
-  SeenDialog report;
+  RecordedDialog report;
   answerNextDialog(report, Answer::Button, "&OK");
   doubleClick(3);
   ASSERT_TRUE(pumpUntil([&] { return report.seen; }));
@@ -480,7 +480,7 @@ TEST_F(Win32WindowTest, ErrorIsReportedAndTheCalendarGoesOn) {
 
   // Esc and the close box answer like OK; afterwards every door works as before.
   for (Answer answer : {Answer::Escape, Answer::CloseBox}) {
-    SeenDialog again;
+    RecordedDialog again;
     answerNextDialog(again, answer);
     pump(600);
     doubleClick(3);
@@ -498,7 +498,7 @@ TEST_F(Win32WindowTest, ErrorIsReportedAndTheCalendarGoesOn) {
 TEST_F(Win32WindowTest, FailedProductionLeavesTheCircleYellow) {
   start({5, 12});
   std::filesystem::remove(path("texte"));  // the verse cannot be written now
-  SeenDialog report;
+  RecordedDialog report;
   answerNextDialog(report, Answer::Button, "&OK");
   doubleClick(5);
   ASSERT_TRUE(pumpUntil([&] { return report.seen; }));
@@ -513,7 +513,7 @@ TEST_F(Win32WindowTest, AbortEndsTheProgramAtOnceWithExitCodeZero) {
       {
         start({5, 12});
         std::filesystem::remove(path("texte"));
-        SeenDialog report;
+        RecordedDialog report;
         answerNextDialog(report, Answer::Button, "Abort");
         doubleClick(5);
         pump(3000);
@@ -524,7 +524,7 @@ TEST_F(Win32WindowTest, AbortEndsTheProgramAtOnceWithExitCodeZero) {
 
 TEST_F(Win32WindowTest, WithoutItsBuiltInPhotographThereIsNoWindowAndExitCode217) {
   // A module without the calendar's resources stands for an executable that lost them.
-  SeenDialog report;
+  RecordedDialog report;
   answerNextDialog(report, Answer::Button, "&OK");
   const int exitCode = win32::runCalendar(
       GetModuleHandleW(L"kernel32.dll"),
@@ -543,7 +543,7 @@ TEST_F(Win32WindowTest, WithoutItsBuiltInPhotographThereIsNoWindowAndExitCode217
   // Abort ends the program at once, inside the report, with the same exit code.
   EXPECT_EXIT(
       {
-        SeenDialog aborted;
+        RecordedDialog aborted;
         answerNextDialog(aborted, Answer::Button, "Abort");
         win32::runCalendar(
             GetModuleHandleW(L"kernel32.dll"),
@@ -910,7 +910,7 @@ TEST_F(Win32WindowTest, ScreenReadersAreToldWhatChangesOnceOneHasAskedForTheCale
 
 TEST_F(Win32WindowTest, AnErrorOfAScreenReadersActionIsReportedAndTheCalendarGoesOn) {
   start({10, 12});  // door 10 is a picture door, and there is no res folder here
-  SeenDialog report;
+  RecordedDialog report;
   answerNextDialog(report, Answer::Button, "&OK");
   EXPECT_EQ(AccessibleCalendar(window()).doDefaultAction(10), S_OK);
   ASSERT_TRUE(pumpUntil([&] { return report.seen; }));
@@ -1126,7 +1126,7 @@ TEST_F(Win32WindowTest, HelpAndAboutAreModalInformationBoxes) {
   start({16, 12});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SeenDialog box;
+    RecordedDialog box;
     answerNextDialog(box, c.answer);
     PostMessageW(window(), WM_COMMAND, MAKEWPARAM(c.command, 0), 0);
     ASSERT_TRUE(pumpUntil([&] { return box.seen; }));

@@ -1,4 +1,4 @@
-#include "window_driver.h"
+#include "window_test_support.h"
 
 #include <algorithm>
 #include <span>
@@ -59,7 +59,7 @@ void CALLBACK recordAnnouncement(HWINEVENTHOOK, DWORD event, HWND, LONG object, 
 
 // The dialog being waited for, found by a thread timer inside the dialog's own message loop.
 struct PendingAnswer {
-  SeenDialog* seen = nullptr;
+  RecordedDialog* seen = nullptr;
   Answer answer = Answer::Button;
   std::string button;
   UINT_PTR timer = 0;
@@ -101,7 +101,7 @@ void CALLBACK lookForDialog(HWND, UINT, UINT_PTR, DWORD) {
   const PendingAnswer pending = g_pending;
   cancelDialogAnswer();
 
-  SeenDialog& seen = *pending.seen;
+  RecordedDialog& seen = *pending.seen;
   seen.seen = true;
   seen.caption = win32::windowText(dialog);
   seen.text = win32::windowText(GetDlgItem(dialog, win32::kDialogTextId));
@@ -394,9 +394,9 @@ void sendKeys(const std::vector<KeyStroke>& strokes) {
   send(inputs);
 }
 
-void answerNextDialog(SeenDialog& seen, Answer answer, const std::string& button) {
+void answerNextDialog(RecordedDialog& seen, Answer answer, const std::string& button) {
   cancelDialogAnswer();
-  seen = SeenDialog{};
+  seen = RecordedDialog{};
   g_pending = {&seen, answer, button, SetTimer(nullptr, 0, 50, lookForDialog)};
 }
 
@@ -433,24 +433,7 @@ Win32WindowTest::~Win32WindowTest() {
   cancelDialogAnswer();
 }
 
-void ManualClock::tickAfter(std::optional<Millis> delay, std::function<void()> tick) {
-  m_due = delay && tick ? std::optional(m_now + *delay) : std::nullopt;
-  m_tick = std::move(tick);
-}
-
-void ManualClock::advance(Millis step) {
-  const Millis until = m_now + step;
-  while (m_due && *m_due <= until) {
-    m_now = *m_due;
-    m_due.reset();
-    std::function<void()> tick = std::move(m_tick);
-    tick();
-  }
-  m_now = until;
-  pump(0);
-}
-
-win32::TfAdvent& Win32WindowTest::start(CapturedDate date, win32::WindowClock* clock) {
+win32::TfAdvent& Win32WindowTest::start(CapturedDate date, TickClock* clock) {
   stop();
   m_window = std::make_unique<win32::TfAdvent>(
       GetModuleHandleW(nullptr), [date] { return date; }, nullptr, clock);

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "door_rules.h"
+#include "manual_clock.h"
 #include "temp_dir.h"
 #include "tf_advent.h"
 #include "window_layout.h"
@@ -51,7 +52,7 @@ void pressKey(KeyStroke stroke);
 void sendKeys(const std::vector<KeyStroke>& strokes);
 
 // What a modal dialog showed, recorded before it was answered.
-struct SeenDialog {
+struct RecordedDialog {
   bool seen = false;
   std::string caption;
   std::string text;
@@ -66,7 +67,7 @@ enum class Answer { Button, Return, Space, Escape, CloseBox };
 
 // Waits (inside whatever message loop runs next) for a dialog of this thread, records it and
 // answers it: with the button captioned `button`, or with a key or the close box.
-void answerNextDialog(SeenDialog& seen, Answer answer, const std::string& button = "&OK");
+void answerNextDialog(RecordedDialog& seen, Answer answer, const std::string& button = "&OK");
 
 // Stops waiting for a dialog that never came.
 void cancelDialogAnswer();
@@ -130,28 +131,13 @@ class AnnouncementRecorder {
   HWINEVENTHOOK m_hook = nullptr;
 };
 
-// A clock that stands still until the test moves it on; the window's pending tick runs when its
-// time is passed.
-class ManualClock : public win32::WindowClock {
- public:
-  Millis now() override { return m_now; }
-  void tickAfter(std::optional<Millis> delay, std::function<void()> tick) override;
-  // Moves time on by `step`, running each tick at its own time, then the thread's messages.
-  void advance(Millis step);
-
- private:
-  Millis m_now{1'000'000};
-  std::optional<Millis> m_due;
-  std::function<void()> m_tick;
-};
-
 class Win32WindowTest : public ::testing::Test {
  protected:
   Win32WindowTest();
   ~Win32WindowTest() override;
 
   // Builds and shows the calendar as it starts on `date`, on the system's clock or on `clock`.
-  win32::TfAdvent& start(CapturedDate date, win32::WindowClock* clock = nullptr);
+  win32::TfAdvent& start(CapturedDate date, TickClock* clock = nullptr);
   void stop();
 
   HWND window() const { return m_window->hwnd(); }
@@ -191,7 +177,7 @@ class Win32WindowTest : public ::testing::Test {
 
   TempDir m_dir;
   ScopedWorkingDirectory m_workingDirectory{m_dir.path()};
-  ManualClock m_clock;  // for the tests that step time themselves
+  ManualClock m_clock{[] { pump(0); }};  // for the tests that step time themselves
   std::unique_ptr<win32::TfAdvent> m_window;
   WindowLayout m_layout;
 };
