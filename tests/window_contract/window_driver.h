@@ -55,7 +55,7 @@ enum class TestKey {
   PageDown,
   Shift,  // alone, as a user touching it
   LetterA,
-  F10,
+  F10,  // opens the menu bar; the driver closes it again with Escape before it returns
 };
 
 // A font the window made for the calendar: its height in pixels (the em, without leading).
@@ -185,6 +185,9 @@ class WindowDriver {
   virtual std::vector<ShownMenu> menuBar() const = 0;
   // Chooses a menu command as a user does, through the window's own menu.
   virtual void choose(MenuCommand command) = 0;
+  // Whether the program has ended of itself ("Verlassen"): its event loop told to end and its
+  // window gone.
+  virtual bool programEnded() = 0;
 
   // The next modal dialog is answered so; call before the action that brings it up.
   virtual void answerNextDialog(DialogAnswer answer) = 0;
