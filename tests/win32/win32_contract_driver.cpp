@@ -161,6 +161,7 @@ class Win32ContractDriver : public WindowDriver {
     SetForegroundWindow(hwnd());
     pump(150);
     takeQuitPosted();
+    m_quitPosted = false;
   }
 
   void stop() override {
@@ -363,6 +364,13 @@ class Win32ContractDriver : public WindowDriver {
     pump(50);
   }
 
+  bool programEnded() override {
+    m_quitPosted = m_quitPosted || takeQuitPosted();
+    pump(20);
+    m_quitPosted = m_quitPosted || takeQuitPosted();
+    return m_quitPosted && (!m_window || m_window->hwnd() == nullptr);
+  }
+
   void answerNextDialog(DialogAnswer answer) override {
     switch (answer) {
       case DialogAnswer::Ok:
@@ -487,6 +495,7 @@ class Win32ContractDriver : public WindowDriver {
   std::unique_ptr<ManualClock> m_clock;
   std::unique_ptr<win32::TfAdvent> m_window;
   RecordedDialog m_dialog;
+  bool m_quitPosted = false;
 };
 
 }  // namespace
