@@ -182,6 +182,15 @@ HRESULT CalendarAccessible::text(const std::string& utf8, BSTR* out) const {
   return *out != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 
+template <typename Answer>
+HRESULT CalendarAccessible::forElement(const VARIANT& child, Answer answer) const {
+  if (m_surface == nullptr) {
+    return kDisconnected;
+  }
+  const LONG id = childOf(child);
+  return id < 0 ? E_INVALIDARG : answer(id);
+}
+
 HRESULT CalendarAccessible::get_accParent(IDispatch** parent) {
   if (parent == nullptr) {
     return E_POINTER;
@@ -223,11 +232,8 @@ HRESULT CalendarAccessible::get_accName(VARIANT child, BSTR* name) {
     return E_POINTER;
   }
   *name = nullptr;
-  if (m_surface == nullptr) {
-    return kDisconnected;
-  }
-  const LONG id = childOf(child);
-  return id < 0 ? E_INVALIDARG : text(m_surface->accessible(id).name, name);
+  return forElement(child,
+                    [&](LONG id) -> HRESULT { return text(m_surface->accessible(id).name, name); });
 }
 
 HRESULT CalendarAccessible::get_accValue(VARIANT child, BSTR* value) {
@@ -235,19 +241,12 @@ HRESULT CalendarAccessible::get_accValue(VARIANT child, BSTR* value) {
     return E_POINTER;
   }
   *value = nullptr;
-  if (m_surface == nullptr) {
-    return kDisconnected;
-  }
-  const LONG id = childOf(child);
-  if (id < 0) {
-    return E_INVALIDARG;
-  }
-  // Only the verse has a text, and a text element tells it as its value.
-  const AccessibleElement element = m_surface->accessible(id);
-  if (element.role != AccessibleRole::Verse) {
-    return DISP_E_MEMBERNOTFOUND;
-  }
-  return text(withWindowsLineBreaks(element.text), value);
+  return forElement(child, [&](LONG id) -> HRESULT {
+    // Only the verse has a text, and a text element tells it as its value.
+    const AccessibleElement element = m_surface->accessible(id);
+    return element.role != AccessibleRole::Verse ? DISP_E_MEMBERNOTFOUND
+                                                 : text(withWindowsLineBreaks(element.text), value);
+  });
 }
 
 HRESULT CalendarAccessible::get_accDescription(VARIANT child, BSTR* description) {
@@ -255,15 +254,10 @@ HRESULT CalendarAccessible::get_accDescription(VARIANT child, BSTR* description)
     return E_POINTER;
   }
   *description = nullptr;
-  if (m_surface == nullptr) {
-    return kDisconnected;
-  }
-  const LONG id = childOf(child);
-  if (id < 0) {
-    return E_INVALIDARG;
-  }
-  const AccessibleElement element = m_surface->accessible(id);
-  return element.description.empty() ? S_FALSE : text(element.description, description);
+  return forElement(child, [&](LONG id) -> HRESULT {
+    const std::string& said = m_surface->accessible(id).description;
+    return said.empty() ? S_FALSE : text(said, description);
+  });
 }
 
 HRESULT CalendarAccessible::get_accRole(VARIANT child, VARIANT* role) {
@@ -271,16 +265,11 @@ HRESULT CalendarAccessible::get_accRole(VARIANT child, VARIANT* role) {
     return E_POINTER;
   }
   role->vt = VT_EMPTY;
-  if (m_surface == nullptr) {
-    return kDisconnected;
-  }
-  const LONG id = childOf(child);
-  if (id < 0) {
-    return E_INVALIDARG;
-  }
-  role->vt = VT_I4;
-  role->lVal = roleOf(m_surface->accessible(id).role);
-  return S_OK;
+  return forElement(child, [&](LONG id) -> HRESULT {
+    role->vt = VT_I4;
+    role->lVal = roleOf(m_surface->accessible(id).role);
+    return S_OK;
+  });
 }
 
 HRESULT CalendarAccessible::get_accState(VARIANT child, VARIANT* state) {
@@ -288,16 +277,11 @@ HRESULT CalendarAccessible::get_accState(VARIANT child, VARIANT* state) {
     return E_POINTER;
   }
   state->vt = VT_EMPTY;
-  if (m_surface == nullptr) {
-    return kDisconnected;
-  }
-  const LONG id = childOf(child);
-  if (id < 0) {
-    return E_INVALIDARG;
-  }
-  state->vt = VT_I4;
-  state->lVal = statesOf(m_surface->accessible(id), windowFocused());
-  return S_OK;
+  return forElement(child, [&](LONG id) -> HRESULT {
+    state->vt = VT_I4;
+    state->lVal = statesOf(m_surface->accessible(id), windowFocused());
+    return S_OK;
+  });
 }
 
 HRESULT CalendarAccessible::get_accHelp(VARIANT, BSTR* help) {
@@ -354,41 +338,31 @@ HRESULT CalendarAccessible::get_accDefaultAction(VARIANT child, BSTR* action) {
     return E_POINTER;
   }
   *action = nullptr;
-  if (m_surface == nullptr) {
-    return kDisconnected;
-  }
-  const LONG id = childOf(child);
-  if (id < 0) {
-    return E_INVALIDARG;
-  }
-  const std::string_view name = m_surface->accessible(id).actionName;
-  return name.empty() ? S_FALSE : text(std::string(name), action);
+  return forElement(child, [&](LONG id) -> HRESULT {
+    const std::string_view name = m_surface->accessible(id).actionName;
+    return name.empty() ? S_FALSE : text(std::string(name), action);
+  });
 }
 
 HRESULT CalendarAccessible::accSelect(long flags, VARIANT child) {
-  if (m_surface == nullptr) {
-    return kDisconnected;
-  }
-  const LONG id = childOf(child);
-  if (id < 0) {
-    return E_INVALIDARG;
-  }
-  // Nothing here is selected; the focus is all a screen reader can move.
-  if (flags != SELFLAG_TAKEFOCUS) {
-    return DISP_E_MEMBERNOTFOUND;
-  }
-  if (!m_surface->accessible(id).focusable) {
-    return S_FALSE;
-  }
-  if (!windowFocused()) {
-    SetFocus(m_window);
-  }
-  try {
-    m_surface->accessibleFocus(id);
-  } catch (...) {
-    holdError(std::current_exception());
-  }
-  return S_OK;
+  return forElement(child, [&](LONG id) -> HRESULT {
+    // Nothing here is selected; the focus is all a screen reader can move.
+    if (flags != SELFLAG_TAKEFOCUS) {
+      return DISP_E_MEMBERNOTFOUND;
+    }
+    if (!m_surface->accessible(id).focusable) {
+      return S_FALSE;
+    }
+    if (!windowFocused()) {
+      SetFocus(m_window);
+    }
+    try {
+      m_surface->accessibleFocus(id);
+    } catch (...) {
+      holdError(std::current_exception());
+    }
+    return S_OK;
+  });
 }
 
 HRESULT CalendarAccessible::accLocation(long* left, long* top, long* width, long* height,
@@ -396,21 +370,16 @@ HRESULT CalendarAccessible::accLocation(long* left, long* top, long* width, long
   if (left == nullptr || top == nullptr || width == nullptr || height == nullptr) {
     return E_POINTER;
   }
-  if (m_surface == nullptr) {
-    return kDisconnected;
-  }
-  const LONG id = childOf(child);
-  if (id < 0) {
-    return E_INVALIDARG;
-  }
-  const Rect bounds = m_surface->accessible(id).bounds;
-  POINT corner{bounds.left, bounds.top};
-  ClientToScreen(m_window, &corner);
-  *left = corner.x;
-  *top = corner.y;
-  *width = bounds.width;
-  *height = bounds.height;
-  return S_OK;
+  return forElement(child, [&](LONG id) -> HRESULT {
+    const Rect bounds = m_surface->accessible(id).bounds;
+    POINT corner{bounds.left, bounds.top};
+    ClientToScreen(m_window, &corner);
+    *left = corner.x;
+    *top = corner.y;
+    *width = bounds.width;
+    *height = bounds.height;
+    return S_OK;
+  });
 }
 
 HRESULT CalendarAccessible::accNavigate(long direction, VARIANT start, VARIANT* end) {
@@ -479,23 +448,18 @@ HRESULT CalendarAccessible::accHitTest(long left, long top, VARIANT* child) {
 }
 
 HRESULT CalendarAccessible::accDoDefaultAction(VARIANT child) {
-  if (m_surface == nullptr) {
-    return kDisconnected;
-  }
-  const LONG id = childOf(child);
-  if (id < 0) {
-    return E_INVALIDARG;
-  }
-  if (m_surface->accessible(id).actionName.empty()) {
-    return DISP_E_MEMBERNOTFOUND;
-  }
-  // The action runs as a key's handler does: its error is reported once it is over.
-  try {
-    m_surface->accessibleAction(id);
-  } catch (...) {
-    holdError(std::current_exception());
-  }
-  return S_OK;
+  return forElement(child, [&](LONG id) -> HRESULT {
+    if (m_surface->accessible(id).actionName.empty()) {
+      return DISP_E_MEMBERNOTFOUND;
+    }
+    // The action runs as a key's handler does: its error is reported once it is over.
+    try {
+      m_surface->accessibleAction(id);
+    } catch (...) {
+      holdError(std::current_exception());
+    }
+    return S_OK;
+  });
 }
 
 HRESULT CalendarAccessible::put_accName(VARIANT, BSTR) {

@@ -71,6 +71,10 @@ class CalendarAccessible final : public IAccessible {
   // Whether the calendar window has the keyboard focus.
   bool windowFocused() const;
   HRESULT text(const std::string& utf8, BSTR* out) const;
+  // Answers a screen reader's call about one element with `answer(id)`; once the window is gone,
+  // or for an element the calendar does not have, with the call's error instead.
+  template <typename Answer>
+  HRESULT forElement(const VARIANT& child, Answer answer) const;
 
   ULONG m_references = 1;
   HWND m_window;
