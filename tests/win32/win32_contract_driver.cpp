@@ -416,7 +416,11 @@ class Win32ContractDriver : public WindowDriver {
   int runWithoutBuiltInPhotograph() override {
     // A module without the calendar's resources stands for an executable that lost them.
     return win32::runCalendar(
-        GetModuleHandleW(L"kernel32.dll"), [] { return CapturedDate{16, 12}; }, SW_SHOWNORMAL);
+        GetModuleHandleW(L"kernel32.dll"),
+        [] {
+          return CapturedDate{16, 12};
+        },
+        SW_SHOWNORMAL);
   }
 
   std::string readerAreaName() override { return accessible().name(CHILDID_SELF); }
