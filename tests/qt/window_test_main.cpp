@@ -24,8 +24,11 @@ void quietOffscreenNotices(QtMsgType type, const QMessageLogContext& context,
 
 int main(int argc, char** argv) {
   g_defaultHandler = qInstallMessageHandler(quietOffscreenNotices);
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Offscreen, on a screen as large as a common desktop's: Qt's own 800 x 600 would not hold the
+  // calendar at its designed place, nor its hints beside it.
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (platform.isEmpty() || platform == "offscreen") {
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" FP_OFFSCREEN_SCREEN);
   }
   ::testing::InitGoogleTest(&argc, argv);
   // Death tests start the test program afresh rather than forking a running Qt application.

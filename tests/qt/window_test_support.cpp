@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <cctype>
+#include <utility>
 
 #include "calendar_accessible.h"
 #include "door_hint_texts.h"
@@ -15,10 +16,10 @@
 
 namespace fp::test {
 
-void answerNextMessageBox(SeenMessageBox& seen, const QString& answer, Qt::Key key) {
-  auto* poll = new QTimer;
+QTimer* answerNextMessageBox(SeenMessageBox& seen, std::function<void(QMessageBox&)> answer) {
+  auto* poll = new QTimer(qApp);
   poll->setInterval(10);
-  QObject::connect(poll, &QTimer::timeout, [poll, &seen, answer, key] {
+  QObject::connect(poll, &QTimer::timeout, [poll, &seen, answer = std::move(answer)] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr || !box->isVisible()) {
       return;
@@ -36,38 +37,27 @@ void answerNextMessageBox(SeenMessageBox& seen, const QString& answer, Qt::Key k
     seen.escapeButton = box->escapeButton() ? box->escapeButton()->text() : QString();
     seen.modal = box->isModal();
     seen.owner = box->parentWidget();
+    answer(*box);
+  });
+  poll->start();
+  return poll;
+}
+
+QTimer* answerNextMessageBox(SeenMessageBox& seen, const QString& answer, Qt::Key key) {
+  return answerNextMessageBox(seen, [answer, key](QMessageBox& box) {
     if (answer.isEmpty()) {
-      QTest::keyClick(box, key);
+      QTest::keyClick(&box, key);
       return;
     }
-    for (QAbstractButton* button : box->buttons()) {
+    for (QAbstractButton* button : box.buttons()) {
       if (button->text() == answer) {
         button->click();
         return;
       }
     }
     ADD_FAILURE() << "no button " << answer.toStdString();
-    box->reject();
+    box.reject();
   });
-  poll->start();
-}
-
-void ManualClock::requestTick(std::optional<Millis> delay, std::function<void()> due) {
-  m_dueAt = delay ? std::optional(m_now + *delay) : std::nullopt;
-  m_due = delay ? std::move(due) : nullptr;
-}
-
-void ManualClock::advance(Millis by) {
-  const Millis until = m_now + by;
-  while (m_dueAt && *m_dueAt <= until) {
-    m_now = *m_dueAt;
-    m_dueAt.reset();
-    // The tick may ask for the next one.
-    const std::function<void()> due = std::move(m_due);
-    m_due = nullptr;
-    due();
-  }
-  m_now = until;
 }
 
 WindowTest::WindowTest() = default;
@@ -77,9 +67,9 @@ WindowTest::~WindowTest() {
 }
 
 TfAdvent& WindowTest::start(CapturedDate date, int dpi) {
-  auto clock = std::make_unique<ManualClock>();
-  m_clock = clock.get();
-  m_window = std::make_unique<TfAdvent>([date] { return date; }, dpi, std::move(clock));
+  // A clock that stands: no hint comes and goes by the wall clock's time.
+  m_window =
+      std::make_unique<TfAdvent>([date] { return date; }, dpi, std::make_unique<ManualClock>());
   m_window->show();
   EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
   return *m_window;
@@ -87,10 +77,6 @@ TfAdvent& WindowTest::start(CapturedDate date, int dpi) {
 
 std::uint32_t WindowTest::circleColour(int door) const {
   return shown().circleColours[static_cast<std::size_t>(door)];
-}
-
-bool WindowTest::labelShown(int door) const {
-  return shown().labels[static_cast<std::size_t>(door)].visible;
 }
 
 QStringList WindowTest::verseLines() const {
@@ -107,10 +93,6 @@ QPoint WindowTest::labelCentre(int door) const {
 
 QPoint WindowTest::verseCentre() const {
   return toQRect(layout().versePanel).center();
-}
-
-QPoint WindowTest::pictureCentre() const {
-  return toQRect(layout().picturePanel).center();
 }
 
 std::string WindowTest::doorStates() const {

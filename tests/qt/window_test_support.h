@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -19,9 +20,9 @@
 #include <gtest/gtest.h>
 
 #include "calendar_area.h"
+#include "manual_clock.h"
 #include "temp_dir.h"
 #include "tf_advent.h"
-#include "window_clock.h"
 
 namespace fp::test {
 
@@ -38,24 +39,12 @@ struct SeenMessageBox {
   QWidget* owner = nullptr;
 };
 
-// Waits for the next modal message box, records it and presses the button with `answer` as its
-// text (or sends `key` to it when `answer` is empty).
-void answerNextMessageBox(SeenMessageBox& seen, const QString& answer,
-                          Qt::Key key = Qt::Key_unknown);
-
-// A clock that stands still until the test moves it on; moving it fires each tick that falls due
-// on the way, at its time.
-class ManualClock : public WindowClock {
- public:
-  Millis now() const override { return m_now; }
-  void requestTick(std::optional<Millis> delay, std::function<void()> due) override;
-  void advance(Millis by);
-
- private:
-  Millis m_now{1'000'000};
-  std::optional<Millis> m_dueAt;
-  std::function<void()> m_due;
-};
+// Waits for the next modal message box, records it in `seen` and answers it with `answer`. The
+// returned watch stops waiting when deleted; it ends by itself once it has answered.
+QTimer* answerNextMessageBox(SeenMessageBox& seen, std::function<void(QMessageBox&)> answer);
+// ... by clicking the button with `answer` as its text, or sending `key` when `answer` is empty.
+QTimer* answerNextMessageBox(SeenMessageBox& seen, const QString& answer,
+                             Qt::Key key = Qt::Key_unknown);
 
 class WindowTest : public ::testing::Test {
  protected:
@@ -69,12 +58,10 @@ class WindowTest : public ::testing::Test {
   const SurfaceState& shown() const { return m_window->surface().state(); }
   const WindowLayout& layout() const { return m_window->surface().layout(); }
   std::uint32_t circleColour(int door) const;
-  bool labelShown(int door) const;
   QStringList verseLines() const;
-  // The middle of a door's label, of the verse panel and of the picture panel, in the area.
+  // The middle of a door's label and of the verse panel, in the area.
   QPoint labelCentre(int door) const;
   QPoint verseCentre() const;
-  QPoint pictureCentre() const;
 
   // One letter per door, door 1 first: L lime, Y yellow, R red; lower case for a disabled label,
   // '?' where the hint does not belong to the colour.
@@ -97,13 +84,9 @@ class WindowTest : public ::testing::Test {
   void place(const std::string& relative, const std::string& bytes) const;
   std::string path(const std::string& relative) const { return m_dir / relative; }
 
-  // The window's clock, while a window is up.
-  ManualClock& clock() const { return *m_clock; }
-
   TempDir m_dir;
   ScopedWorkingDirectory m_workingDirectory{m_dir.path()};
   std::unique_ptr<TfAdvent> m_window;
-  ManualClock* m_clock = nullptr;  // the window's
 };
 
 }  // namespace fp::test

@@ -5,6 +5,17 @@
 
 namespace fp::test {
 
+namespace {
+
+// Where a door's digits are painted: the middle of its label's upper part, clear of the circle's
+// black outline.
+Rect numberBox(const Rect& label) {
+  const Point centre = centreOf(label);
+  return {centre.x - label.width / 4, label.top + 2, label.width / 2 + 1, label.height * 3 / 4 - 2};
+}
+
+}  // namespace
+
 void WindowContract::start(CapturedDate date, int dpi) {
   m_window->start(date, dpi != 0 ? dpi : m_window->resolutions().front());
 }
@@ -24,15 +35,28 @@ std::uint32_t WindowContract::circleColour(int door) const {
 
 int WindowContract::darkestOfNumber(int door) const {
   const PaintedArea painted = m_window->paint();
-  const Rect& label = layout().labels[static_cast<std::size_t>(door - 1)];
-  const Point centre = centreOf(label);
+  const Rect box = numberBox(layout().labels[static_cast<std::size_t>(door - 1)]);
   int darkest = 255;
-  for (int y = label.top + 2; y < label.top + label.height * 3 / 4; ++y) {
-    for (int x = centre.x - label.width / 4; x <= centre.x + label.width / 4; ++x) {
+  for (int y = box.top; y < box.top + box.height; ++y) {
+    for (int x = box.left; x < box.left + box.width; ++x) {
       darkest = std::min(darkest, grey(painted.at({x, y})));
     }
   }
   return darkest;
+}
+
+bool WindowContract::numberShows(int door) const {
+  const PaintedArea painted = m_window->paint();
+  const std::uint32_t fill = circleColour(door);
+  const Rect box = numberBox(layout().labels[static_cast<std::size_t>(door - 1)]);
+  for (int y = box.top; y < box.top + box.height; ++y) {
+    for (int x = box.left; x < box.left + box.width; ++x) {
+      if (painted.at({x, y}) != fill) {
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 void WindowContract::place(const std::string& relative, const std::string& bytes) const {

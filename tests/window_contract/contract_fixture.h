@@ -58,6 +58,8 @@ class WindowContract : public ::testing::Test {
   std::uint32_t circleColour(int door) const;
   // The darkest pixel among the digits of a door's number, inside its circle.
   int darkestOfNumber(int door) const;
+  // Whether anything but the circle's own fill shows where the door's number is painted.
+  bool numberShows(int door) const;
 
   void place(const std::string& relative, const std::string& bytes) const;
   std::string path(const std::string& relative) const { return m_dir / relative; }

@@ -124,12 +124,21 @@ TEST_F(WindowContract, StartupCreatesTheFoldersAndShowsThePhotographWithEveryDoo
   EXPECT_TRUE(folderExists(path("bilder")));
   EXPECT_FALSE(window().reader(kVerseElement).showing);
   EXPECT_FALSE(window().reader(kPictureElement).showing);
-  // The photograph is painted from the area's top-left corner, one pixel in, where no circle or
-  // label lies.
+  // The photograph is painted from the area's top-left corner, one pixel in: so it shows near the
+  // area's four corners, where no circle lies.
   const PaintedArea painted = window().paint();
   const DecodedPicture photograph = window().builtInPhotograph();
   ASSERT_FALSE(photograph.isEmpty());
-  for (const Point free : {Point{984 * layout().clientSize.width / 1002, 300}, Point{40, 40}}) {
+  const Size client = layout().clientSize;
+  for (const Point free : {Point{5, 5}, Point{client.width - 8, 5}, Point{5, client.height - 8},
+                           Point{client.width - 8, client.height - 8}}) {
+    bool onACircle = false;
+    for (const Rect& circle : layout().circles) {
+      onACircle = onACircle || contains(circle, free);
+    }
+    if (onACircle) {
+      continue;
+    }
     const std::uint32_t expected = fromPicturePixel(
         photograph.pixels[static_cast<std::size_t>(free.y * photograph.width + free.x)]);
     const std::uint32_t shown = painted.at({free.x + 1, free.y + 1});
@@ -190,33 +199,37 @@ TEST_F(WindowContract, LayoutFollowsTheScreensResolution) {
   }
 }
 
-// Where the window system maximises the window all the same, that is a resize too.
+// The frame offers no maximise button; where the window system maximises the window all the same
+// (a Wayland compositor's or Qt's own title bar), that is a resize too.
 TEST_F(WindowContract, ResizingOrMaximisingMovesNothingOnTheCalendar) {
   struct Case {
     const char* name;
     void (*change)(WindowDriver&);
+    bool mayBeRefused;  // by a window system that keeps to the frame's buttons
   };
   const Case cases[] = {
       {"shrunk",
        [](WindowDriver& w) {
          w.resizeFrame({600, 400});
-       }},
+       },
+       false},
       {"grown",
        [](WindowDriver& w) {
          w.resizeFrame({1500, 1100});
-       }},
-      {"maximised", [](WindowDriver& w) { w.maximise(); }},
+       },
+       false},
+      {"maximised", [](WindowDriver& w) { w.maximise(); }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     start({16, 12});
     const Size before = window().clientSize();
-    const Rect circle17 = layout().circles[16];  // near the bottom left
+    const Rect circle8 = layout().circles[7];  // near the top left, inside the smallest window
     c.change(window());
-    EXPECT_NE(window().clientSize(), before);
-    EXPECT_EQ(layout().circles[16], circle17);
+    EXPECT_TRUE(window().clientSize() != before || c.mayBeRefused);
+    EXPECT_EQ(layout().circles[7], circle8);
     const PaintedArea painted = window().paint();
-    EXPECT_EQ(painted.at(circleFoot(circle17)), kYellow);
+    EXPECT_EQ(painted.at(circleFoot(circle8)), kRed);
     // Beyond the calendar lies the window's plain colour.
     if (painted.width > layout().clientSize.width + 1) {
       EXPECT_EQ(painted.at({layout().clientSize.width + 1, painted.height / 2}),
@@ -296,17 +309,16 @@ TEST_F(WindowContract, APictureHidesThePhotographAndSixLabelsUntilClickedAnywher
   EXPECT_EQ(painted.at({origin.x - 1, origin.y - 1}), window().windowColour());
   for (int door = 1; door <= kDoorCount; ++door) {
     SCOPED_TRACE(door);
+    // The circle stays; its label and number go.
     EXPECT_EQ(window().reader(door).showing, !labelHiddenByPicture(door));
-    if (labelHiddenByPicture(door)) {
-      EXPECT_EQ(painted.at(labelCentre(door)), window().windowColour());
-    }
+    EXPECT_EQ(numberShows(door), !labelHiddenByPicture(door));
   }
   // Near a corner of the frame, far from the small picture, closes it.
   window().click({frame.left + 10, frame.top + frame.height - 10});
   EXPECT_FALSE(window().reader(kPictureElement).showing);
   for (int door : kLabelsHiddenByPicture) {
     EXPECT_TRUE(window().reader(door).showing) << door;
-    EXPECT_LT(darkestOfNumber(door), 100) << door;
+    EXPECT_TRUE(numberShows(door)) << door;
   }
 }
 
@@ -762,7 +774,8 @@ TEST_F(WindowContract, KeysMoveTheFocusOpenTodaysDoorAndCloseItsVerse) {
 }
 
 // Whether `after` differs from `before` only on the edge of `mark` (as thick as the system draws
-// a focus rectangle), and there dotted: about every other pixel.
+// a focus rectangle), and shows a dotted frame there: much of the edge changed, and along its top
+// and bottom most pixels differ from the next one.
 ::testing::AssertionResult onlyADottedMark(const PaintedArea& before, const PaintedArea& after,
                                            const Rect& mark, int border) {
   int edge = 0;
@@ -783,9 +796,19 @@ TEST_F(WindowContract, KeysMoveTheFocusOpenTodaysDoorAndCloseItsVerse) {
       }
     }
   }
-  if (changed <= edge / 4 || changed >= edge * 3 / 4) {
+  if (changed <= edge / 4) {
     return ::testing::AssertionFailure()
-           << changed << " of the mark's " << edge << " pixels changed: no dotted mark";
+           << changed << " of the mark's " << edge << " pixels changed: no mark";
+  }
+  int alternations = 0;
+  for (const int y : {mark.top, mark.top + mark.height - 1}) {
+    for (int x = mark.left; x + 1 < mark.left + mark.width; ++x) {
+      alternations += after.at({x, y}) != after.at({x + 1, y}) ? 1 : 0;
+    }
+  }
+  if (alternations <= mark.width * 2 / 3) {
+    return ::testing::AssertionFailure() << alternations << " changes of colour along "
+                                         << 2 * mark.width << " pixels: not dotted";
   }
   return ::testing::AssertionSuccess();
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ struct PaintedArea {
   std::vector<std::uint32_t> pixels;
 
   std::uint32_t at(Point p) const {
+    if (p.x < 0 || p.y < 0 || p.x >= width || p.y >= height) {
+      throw std::out_of_range("no pixel at " + std::to_string(p.x) + "," + std::to_string(p.y));
+    }
     return pixels[static_cast<std::size_t>(p.y) * static_cast<std::size_t>(width) +
                   static_cast<std::size_t>(p.x)];
   }
@@ -146,6 +150,8 @@ class WindowDriver {
   virtual FrameButtons frameButtons() const = 0;
   virtual void moveFrameTo(Point screen) = 0;
   virtual void resizeFrame(Size size) = 0;
+  // As a user asks for it (the title bar's double-click or button), whether or not the window
+  // system then maximises a window without a maximise button.
   virtual void maximise() = 0;
   virtual void minimiseAndRestore() = 0;
 

@@ -55,12 +55,12 @@ QLabel* createHintTip() {
 
 }  // namespace
 
-TfAdvent::TfAdvent(DateSource today, int dpi, std::unique_ptr<WindowClock> clock, QWidget* parent)
+TfAdvent::TfAdvent(DateSource today, int dpi, std::unique_ptr<TickClock> clock, QWidget* parent)
     : TfAdvent(
           std::move(today), [dpi](const QWidget&) { return dpi; }, std::move(clock), parent) {}
 
-TfAdvent::TfAdvent(DateSource today, ResolutionSource resolution,
-                   std::unique_ptr<WindowClock> clock, QWidget* parent)
+TfAdvent::TfAdvent(DateSource today, ResolutionSource resolution, std::unique_ptr<TickClock> clock,
+                   QWidget* parent)
     : QMainWindow(parent),
       m_clock(std::move(clock)),
       m_surface(

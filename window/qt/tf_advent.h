@@ -14,7 +14,7 @@
 #include <string>
 
 #include "calendar_surface.h"
-#include "window_clock.h"
+#include "steady_window_clock.h"
 #include "window_layout.h"
 
 class QAction;
@@ -35,11 +35,11 @@ class TfAdvent : public QMainWindow, public SurfaceHost {
 
   // Throws when the built-in background cannot be loaded: then there is no window.
   TfAdvent(DateSource today, ResolutionSource resolution,
-           std::unique_ptr<WindowClock> clock = std::make_unique<SteadyWindowClock>(),
+           std::unique_ptr<TickClock> clock = std::make_unique<SteadyWindowClock>(),
            QWidget* parent = nullptr);
   // Builds the window for a screen of `dpi` pixels per inch, whatever the screen says.
   TfAdvent(DateSource today, int dpi,
-           std::unique_ptr<WindowClock> clock = std::make_unique<SteadyWindowClock>(),
+           std::unique_ptr<TickClock> clock = std::make_unique<SteadyWindowClock>(),
            QWidget* parent = nullptr);
   ~TfAdvent() override;
 
@@ -70,7 +70,7 @@ class TfAdvent : public QMainWindow, public SurfaceHost {
   void applyResolution();
   void applyLayout(const WindowLayout& layout);
 
-  std::unique_ptr<WindowClock> m_clock;
+  std::unique_ptr<TickClock> m_clock;
   CalendarSurface m_surface;
   ResolutionSource m_resolution;
   qreal m_appliedRatio = 0;  // Qt's device pixel ratio when the layout was last applied

@@ -1,6 +1,7 @@
-#include "window_clock.h"
+#include "steady_window_clock.h"
 
 #include <chrono>
+#include <utility>
 
 namespace fp {
 
@@ -9,10 +10,9 @@ SteadyWindowClock::SteadyWindowClock() {
   m_timer.setTimerType(Qt::PreciseTimer);
   QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
     // The tick may ask for the next one.
-    const std::function<void()> due = std::move(m_due);
-    m_due = nullptr;
-    if (due) {
-      due();
+    const std::function<void()> tick = std::exchange(m_tick, nullptr);
+    if (tick) {
+      tick();
     }
   });
 }
@@ -21,13 +21,13 @@ Millis SteadyWindowClock::now() const {
   return std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now().time_since_epoch());
 }
 
-void SteadyWindowClock::requestTick(std::optional<Millis> delay, std::function<void()> due) {
-  if (!delay) {
+void SteadyWindowClock::requestTick(std::optional<Millis> delay, std::function<void()> tick) {
+  if (!delay || !tick) {
     m_timer.stop();
-    m_due = nullptr;
+    m_tick = nullptr;
     return;
   }
-  m_due = std::move(due);
+  m_tick = std::move(tick);
   m_timer.start(static_cast<int>(delay->count()));
 }
 
