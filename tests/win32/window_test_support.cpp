@@ -360,7 +360,8 @@ void moveMouseTo(POINT screen) {
         return now.x == screen.x && now.y == screen.y;
       },
       1000);
-  pump(20);
+  // The move is queued with the pointer's new place: what is queued now is enough.
+  pump(0);
 }
 
 void doubleClickAt(POINT screen) {
