@@ -14,6 +14,7 @@
 #include "panel_style.h"
 #include "resource_ids.h"
 #include "surface_painter.h"
+#include "system_clock.h"
 #include "win32_text.h"
 
 namespace fp::win32 {
@@ -90,7 +91,7 @@ Point clientPointOf(LPARAM lParam) {
 }  // namespace
 
 TfAdvent::TfAdvent(HINSTANCE resources, DateSource today, std::function<void()> destroyed,
-                   WindowClock* clock)
+                   TickClock* clock)
     : m_resources(resources),
       m_systemClock(clock == nullptr ? std::make_unique<SystemClock>() : nullptr),
       m_clock(clock != nullptr ? *clock : *m_systemClock),
@@ -130,7 +131,7 @@ TfAdvent::TfAdvent(HINSTANCE resources, DateSource today, std::function<void()> 
 }
 
 TfAdvent::~TfAdvent() {
-  m_clock.tickAfter(std::nullopt, {});
+  m_clock.requestTick(std::nullopt, {});
   if (m_hwnd != nullptr) {
     SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, 0);
     setErrorReporter(nullptr);
@@ -360,7 +361,7 @@ LRESULT TfAdvent::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       reportHeldError();
       return 0;
     case WM_DESTROY:
-      m_clock.tickAfter(std::nullopt, {});
+      m_clock.requestTick(std::nullopt, {});
       m_hintTip.show(std::nullopt);
       if (m_accessible != nullptr) {
         m_accessible->disconnect();
@@ -443,7 +444,7 @@ void TfAdvent::tickAfter(std::optional<Millis> delay) {
     return;
   }
   HWND window = m_hwnd;
-  m_clock.tickAfter(delay, [window] { SendMessageW(window, kClockTickMessage, 0, 0); });
+  m_clock.requestTick(delay, [window] { SendMessageW(window, kClockTickMessage, 0, 0); });
 }
 
 void TfAdvent::setHintsChecked(bool checked) {

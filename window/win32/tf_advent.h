@@ -19,8 +19,8 @@
 #include "hint_tooltip.h"
 #include "menu_model.h"
 #include "picture_decoder.h"
+#include "tick_clock.h"
 #include "window_base.h"
-#include "window_clock.h"
 #include "window_layout.h"
 
 namespace fp::win32 {
@@ -51,7 +51,7 @@ class TfAdvent : public WindowBase<TfAdvent>, public SurfaceHost {
   // window has been closed.
   // `clock`, where given, outlives the window; else the window runs on the system's clock.
   TfAdvent(HINSTANCE resources, DateSource today, std::function<void()> destroyed = {},
-           WindowClock* clock = nullptr);
+           TickClock* clock = nullptr);
   ~TfAdvent() override;
 
   void show(int showCommand);
@@ -99,8 +99,8 @@ class TfAdvent : public WindowBase<TfAdvent>, public SurfaceHost {
   HFONT verseFontForPainting();
 
   HINSTANCE m_resources;
-  std::unique_ptr<WindowClock> m_systemClock;
-  WindowClock& m_clock;
+  std::unique_ptr<TickClock> m_systemClock;
+  TickClock& m_clock;
   CalendarSurface m_surface;
   std::function<void()> m_destroyed;
   DecodedPicture m_background;

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "door_rules.h"
+#include "manual_clock.h"
 #include "temp_dir.h"
 #include "tf_advent.h"
 #include "window_layout.h"
@@ -36,7 +37,6 @@ bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 3000);
 
 // Real input, as the mouse and keyboard driver would deliver it.
 void moveMouseTo(POINT screen);
-void clickAt(POINT screen);
 void doubleClickAt(POINT screen);
 // A key pressed and released, with a modifier (VK_SHIFT, VK_MENU) held around it where given;
 // `extended` marks the keys outside the main block (the arrows, the keypad's Enter).
@@ -51,7 +51,7 @@ void pressKey(KeyStroke stroke);
 void sendKeys(const std::vector<KeyStroke>& strokes);
 
 // What a modal dialog showed, recorded before it was answered.
-struct SeenDialog {
+struct RecordedDialog {
   bool seen = false;
   std::string caption;
   std::string text;
@@ -66,7 +66,7 @@ enum class Answer { Button, Return, Space, Escape, CloseBox };
 
 // Waits (inside whatever message loop runs next) for a dialog of this thread, records it and
 // answers it: with the button captioned `button`, or with a key or the close box.
-void answerNextDialog(SeenDialog& seen, Answer answer, const std::string& button = "&OK");
+void answerNextDialog(RecordedDialog& seen, Answer answer, const std::string& button = "&OK");
 
 // Stops waiting for a dialog that never came.
 void cancelDialogAnswer();
@@ -130,28 +130,13 @@ class AnnouncementRecorder {
   HWINEVENTHOOK m_hook = nullptr;
 };
 
-// A clock that stands still until the test moves it on; the window's pending tick runs when its
-// time is passed.
-class ManualClock : public win32::WindowClock {
- public:
-  Millis now() override { return m_now; }
-  void tickAfter(std::optional<Millis> delay, std::function<void()> tick) override;
-  // Moves time on by `step`, running each tick at its own time, then the thread's messages.
-  void advance(Millis step);
-
- private:
-  Millis m_now{1'000'000};
-  std::optional<Millis> m_due;
-  std::function<void()> m_tick;
-};
-
 class Win32WindowTest : public ::testing::Test {
  protected:
   Win32WindowTest();
   ~Win32WindowTest() override;
 
-  // Builds and shows the calendar as it starts on `date`, on the system's clock or on `clock`.
-  win32::TfAdvent& start(CapturedDate date, win32::WindowClock* clock = nullptr);
+  // Builds and shows the calendar as it starts on `date`, on the test's clock.
+  win32::TfAdvent& start(CapturedDate date);
   void stop();
 
   HWND window() const { return m_window->hwnd(); }
@@ -165,39 +150,21 @@ class Win32WindowTest : public ::testing::Test {
 
   // The calendar's painted surface at a client point.
   COLORREF surfacePixel(POINT client) const;
-  // Every pixel of a client rectangle, row by row, as painted now.
-  std::vector<COLORREF> surfacePixels(const Rect& area) const;
   // The fill of a door's circle, read from its top, above the label.
   COLORREF circleColour(int door) const;
-  // Whether the picture panel shows `picture` (read at the panel's centre).
-  bool showsPicture(const DecodedPicture& picture) const;
-  bool showsBackground() const;
-
-  // What a screen reader learns of the doors and the verse panel.
-  std::string hintText(int door) const;
-  // Whether the label is painted (a screen reader is told of labels beneath the verse panel as not
-  // showing, though they are there).
-  bool labelVisible(int door) const;
-  bool labelEnabled(int door) const;
-  bool versePanelVisible() const;
-  std::string versePanelText() const;
-
-  // One letter per door, door 1 first: L lime, Y yellow, R red; lower case for a disabled label,
-  // '?' where the hint does not belong to the colour.
-  std::string doorStates() const;
 
   void place(const std::string& relative, const std::string& bytes) const;
   std::string path(const std::string& relative) const { return m_dir / relative; }
 
   TempDir m_dir;
   ScopedWorkingDirectory m_workingDirectory{m_dir.path()};
-  ManualClock m_clock;  // for the tests that step time themselves
+  // Stands until a test moves it: a rest is a step of time, not a wait.
+  ManualClock m_clock{[] { pump(0); }};
   std::unique_ptr<win32::TfAdvent> m_window;
   WindowLayout m_layout;
 };
 
 std::string fixtureBytes(const std::string& name);
-DecodedPicture fixturePicture(const std::string& name);
 // The photograph built into the test program, as the window decodes it.
 const DecodedPicture& builtInBackground();
 

@@ -1,10 +1,9 @@
-#include "window_driver.h"
+#include "window_test_support.h"
 
 #include <algorithm>
 #include <span>
 #include <utility>
 
-#include "door_hint_texts.h"
 #include "door_rules.h"
 #include "message_dialog.h"
 #include "picture_decoder.h"
@@ -59,7 +58,7 @@ void CALLBACK recordAnnouncement(HWINEVENTHOOK, DWORD event, HWND, LONG object, 
 
 // The dialog being waited for, found by a thread timer inside the dialog's own message loop.
 struct PendingAnswer {
-  SeenDialog* seen = nullptr;
+  RecordedDialog* seen = nullptr;
   Answer answer = Answer::Button;
   std::string button;
   UINT_PTR timer = 0;
@@ -101,7 +100,7 @@ void CALLBACK lookForDialog(HWND, UINT, UINT_PTR, DWORD) {
   const PendingAnswer pending = g_pending;
   cancelDialogAnswer();
 
-  SeenDialog& seen = *pending.seen;
+  RecordedDialog& seen = *pending.seen;
   seen.seen = true;
   seen.caption = win32::windowText(dialog);
   seen.text = win32::windowText(GetDlgItem(dialog, win32::kDialogTextId));
@@ -361,13 +360,8 @@ void moveMouseTo(POINT screen) {
         return now.x == screen.x && now.y == screen.y;
       },
       1000);
-  pump(20);
-}
-
-void clickAt(POINT screen) {
-  moveMouseTo(screen);
-  send({mouseInput(MOUSEEVENTF_LEFTDOWN), mouseInput(MOUSEEVENTF_LEFTUP)});
-  pump(60);
+  // The move is queued with the pointer's new place: what is queued now is enough.
+  pump(0);
 }
 
 void doubleClickAt(POINT screen) {
@@ -394,9 +388,9 @@ void sendKeys(const std::vector<KeyStroke>& strokes) {
   send(inputs);
 }
 
-void answerNextDialog(SeenDialog& seen, Answer answer, const std::string& button) {
+void answerNextDialog(RecordedDialog& seen, Answer answer, const std::string& button) {
   cancelDialogAnswer();
-  seen = SeenDialog{};
+  seen = RecordedDialog{};
   g_pending = {&seen, answer, button, SetTimer(nullptr, 0, 50, lookForDialog)};
 }
 
@@ -409,11 +403,6 @@ void cancelDialogAnswer() {
 
 std::string fixtureBytes(const std::string& name) {
   return readBytes(std::string(FP_TEST_FIXTURES_DIR) + "/pictures/" + name);
-}
-
-DecodedPicture fixturePicture(const std::string& name) {
-  const std::string bytes = fixtureBytes(name);
-  return decodeJpeg(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 const DecodedPicture& builtInBackground() {
@@ -433,27 +422,10 @@ Win32WindowTest::~Win32WindowTest() {
   cancelDialogAnswer();
 }
 
-void ManualClock::tickAfter(std::optional<Millis> delay, std::function<void()> tick) {
-  m_due = delay && tick ? std::optional(m_now + *delay) : std::nullopt;
-  m_tick = std::move(tick);
-}
-
-void ManualClock::advance(Millis step) {
-  const Millis until = m_now + step;
-  while (m_due && *m_due <= until) {
-    m_now = *m_due;
-    m_due.reset();
-    std::function<void()> tick = std::move(m_tick);
-    tick();
-  }
-  m_now = until;
-  pump(0);
-}
-
-win32::TfAdvent& Win32WindowTest::start(CapturedDate date, win32::WindowClock* clock) {
+win32::TfAdvent& Win32WindowTest::start(CapturedDate date) {
   stop();
   m_window = std::make_unique<win32::TfAdvent>(
-      GetModuleHandleW(nullptr), [date] { return date; }, nullptr, clock);
+      GetModuleHandleW(nullptr), [date] { return date; }, nullptr, &m_clock);
   m_window->show(SW_SHOWNORMAL);
   SetForegroundWindow(window());
   m_layout = scaledLayout(m_window->dpi());
@@ -495,10 +467,6 @@ COLORREF Win32WindowTest::surfacePixel(POINT client) const {
   return colour;
 }
 
-std::vector<COLORREF> Win32WindowTest::surfacePixels(const Rect& area) const {
-  return windowPixels(window(), area);
-}
-
 std::vector<COLORREF> windowPixels(HWND window, const Rect& area) {
   UpdateWindow(window);
   // One copy of the area, read in memory: GetPixel on a window is slow under wine.
@@ -533,66 +501,6 @@ std::vector<COLORREF> windowPixels(HWND window, const Rect& area) {
 COLORREF Win32WindowTest::circleColour(int door) const {
   const Rect& circle = m_layout.circles[static_cast<std::size_t>(door - 1)];
   return surfacePixel({circle.left + circle.width / 2, circle.top + 3});
-}
-
-bool Win32WindowTest::showsPicture(const DecodedPicture& picture) const {
-  const Rect& panel = m_layout.picturePanel;
-  const POINT centre{panel.left + panel.width / 2, panel.top + panel.height / 2};
-  const int x = centre.x - (panel.left + (panel.width - picture.width) / 2);
-  const int y = centre.y - (panel.top + (panel.height - picture.height) / 2);
-  const std::uint32_t pixel =
-      picture.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
-                     static_cast<std::size_t>(x)];
-  return surfacePixel(centre) == RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
-}
-
-bool Win32WindowTest::showsBackground() const {
-  const Rect& place = m_layout.background;
-  const std::uint32_t pixel = builtInBackground().pixels[5 * builtInBackground().width + 5];
-  return surfacePixel({place.left + 5, place.top + 5}) ==
-         RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
-}
-
-std::string Win32WindowTest::hintText(int door) const {
-  return AccessibleCalendar(window()).description(door);
-}
-
-bool Win32WindowTest::labelVisible(int door) const {
-  return m_window->surface().state().labels[static_cast<std::size_t>(door)].visible;
-}
-
-bool Win32WindowTest::labelEnabled(int door) const {
-  return (AccessibleCalendar(window()).state(door) & STATE_SYSTEM_UNAVAILABLE) == 0;
-}
-
-bool Win32WindowTest::versePanelVisible() const {
-  return (AccessibleCalendar(window()).state(kVerseChild) & STATE_SYSTEM_INVISIBLE) == 0;
-}
-
-std::string Win32WindowTest::versePanelText() const {
-  return AccessibleCalendar(window()).value(kVerseChild);
-}
-
-std::string Win32WindowTest::doorStates() const {
-  std::string states;
-  for (int door = 1; door <= kDoorCount; ++door) {
-    const COLORREF colour = circleColour(door);
-    char letter = colour == RGB(0, 255, 0)     ? 'L'
-                  : colour == RGB(255, 255, 0) ? 'Y'
-                  : colour == RGB(255, 0, 0)   ? 'R'
-                                               : '!';
-    // The label's own hint: a door that refused to open tells a screen reader why instead.
-    const std::string& hint =
-        m_window->surface().state().labels[static_cast<std::size_t>(door)].hint;
-    if (letter != '!' && hint != hintOfColour(letter)) {
-      letter = '?';
-    }
-    if (!labelEnabled(door)) {
-      letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
-    }
-    states += letter;
-  }
-  return states;
 }
 
 void Win32WindowTest::place(const std::string& relative, const std::string& bytes) const {

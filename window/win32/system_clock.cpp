@@ -1,4 +1,4 @@
-#include "window_clock.h"
+#include "system_clock.h"
 
 #include "win32_text.h"
 
@@ -19,14 +19,14 @@ std::map<UINT_PTR, SystemClock*>& runningTimers() {
 }  // namespace
 
 SystemClock::~SystemClock() {
-  tickAfter(std::nullopt, {});
+  requestTick(std::nullopt, {});
 }
 
-Millis SystemClock::now() {
+Millis SystemClock::now() const {
   return Millis(static_cast<Millis::rep>(GetTickCount64()));
 }
 
-void SystemClock::tickAfter(std::optional<Millis> delay, std::function<void()> tick) {
+void SystemClock::requestTick(std::optional<Millis> delay, std::function<void()> tick) {
   if (m_timer != 0) {
     KillTimer(nullptr, m_timer);
     runningTimers().erase(m_timer);
@@ -52,7 +52,7 @@ void CALLBACK SystemClock::timerElapsed(HWND, UINT, UINT_PTR timer, DWORD) {
   SystemClock& clock = *found->second;
   // One tick per request: the timer itself would repeat.
   const std::function<void()> tick = std::move(clock.m_tick);
-  clock.tickAfter(std::nullopt, {});
+  clock.requestTick(std::nullopt, {});
   tick();
 }
 
