@@ -495,6 +495,16 @@ class QtContractDriver : public WindowDriver {
       case DialogAnswer::Return:
         QTest::keyClick(&box, Qt::Key_Return);
         break;
+      case DialogAnswer::Space: {
+        // To the button that has the focus, the default one as the box opens.
+        QWidget* focused = box.focusWidget();
+        QTest::keyClick(focused != nullptr ? focused : &box, Qt::Key_Space);
+        if (box.isVisible()) {
+          ADD_FAILURE() << "Space pressed no button";
+          box.reject();
+        }
+        break;
+      }
       case DialogAnswer::Escape:
         QTest::keyClick(&box, Qt::Key_Escape);
         break;

@@ -382,6 +382,9 @@ class Win32ContractDriver : public WindowDriver {
       case DialogAnswer::Return:
         test::answerNextDialog(m_dialog, Answer::Return);
         break;
+      case DialogAnswer::Space:
+        test::answerNextDialog(m_dialog, Answer::Space);
+        break;
       case DialogAnswer::Escape:
         test::answerNextDialog(m_dialog, Answer::Escape);
         break;

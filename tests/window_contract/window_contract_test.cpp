@@ -1031,6 +1031,8 @@ TEST_F(WindowContract, HelpAndAboutAreModalInformationBoxes) {
        DialogAnswer::Return},
       {"about, answered with OK", MenuCommand::HelpAbout, aboutCaption(), aboutText(),
        DialogAnswer::Ok},
+      {"about, answered with Space", MenuCommand::HelpAbout, aboutCaption(), aboutText(),
+       DialogAnswer::Space},
       {"help, answered with Esc", MenuCommand::HelpHelp, helpCaption(), helpText(),
        DialogAnswer::Escape},
       {"about, closed", MenuCommand::HelpAbout, aboutCaption(), aboutText(),

@@ -94,6 +94,7 @@ enum class DialogAnswer {
   Ok,        // its "&OK" button, clicked
   Abort,     // its "Abort" button, clicked
   Return,    // the Enter key
+  Space,     // the space bar, which presses the focused button
   Escape,    // the Esc key
   CloseBox,  // the close box of its frame
 };
