@@ -10,8 +10,11 @@ WINEPREFIX=$(realpath -m "$1")
 shift
 export WINEPREFIX
 export WINEDEBUG=-all
-# No prompts to install Mono or Gecko: the tests are console programs and need neither.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No prompts to install Mono or Gecko: the tests are console programs and need neither. No
+# debugger on a crash either: under a display it waits in a dialog until the test times out, and
+# without one the crashed program reports success; without it, a crash ends the program with a
+# failing exit code at once.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 
 # Debian's wine64 without wine32: call the 64-bit loader itself, which spares every run the
 # launcher's advice to install wine32.
