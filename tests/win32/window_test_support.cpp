@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "door_rules.h"
+#include "gdi_objects.h"
 #include "message_dialog.h"
 #include "picture_decoder.h"
 #include "resource_ids.h"
@@ -472,13 +473,7 @@ std::vector<COLORREF> windowPixels(HWND window, const Rect& area) {
   // One copy of the area, read in memory: GetPixel on a window is slow under wine.
   HDC dc = GetDC(window);
   HDC memory = CreateCompatibleDC(dc);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = area.width;
-  info.bmiHeader.biHeight = -area.height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  const BITMAPINFO info = win32::topDownBitmap(area.width, area.height);
   void* bits = nullptr;
   HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   HGDIOBJ previous = SelectObject(memory, bitmap);

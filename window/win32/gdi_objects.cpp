@@ -11,14 +11,7 @@ void drawPicture(HDC dc, const DecodedPicture& picture, POINT corner, const RECT
   }
   const int saved = SaveDC(dc);
   IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
-  // Negative height: rows top to bottom, as the decoder writes them; 0xFFRRGGBB is BGRA in memory.
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = picture.width;
-  info.bmiHeader.biHeight = -picture.height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  const BITMAPINFO info = topDownBitmap(picture.width, picture.height);
   SetDIBitsToDevice(dc, corner.x, corner.y, static_cast<DWORD>(picture.width),
                     static_cast<DWORD>(picture.height), 0, 0, 0, static_cast<UINT>(picture.height),
                     picture.pixels.data(), &info, DIB_RGB_COLORS);

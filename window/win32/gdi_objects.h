@@ -94,6 +94,19 @@ class PaintScope {
   HDC m_dc = nullptr;
 };
 
+// A 32-bit device-independent bitmap of `width` x `height`, rows top to bottom as the decoder
+// writes them (negative height); 0xFFRRGGBB is B G R A in memory.
+inline BITMAPINFO topDownBitmap(int width, int height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  return info;
+}
+
 inline RECT toRECT(Rect rect) {
   return {rect.left, rect.top, rect.left + rect.width, rect.top + rect.height};
 }
