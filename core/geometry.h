@@ -24,4 +24,9 @@ struct Point {
   bool operator==(const Point&) const = default;
 };
 
+// The middle of a rectangle, rounded towards its top-left corner.
+inline Point centreOf(Rect rect) {
+  return {rect.left + rect.width / 2, rect.top + rect.height / 2};
+}
+
 }  // namespace fp

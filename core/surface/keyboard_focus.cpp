@@ -6,14 +6,6 @@
 
 namespace fp {
 
-namespace {
-
-Point centreOf(Rect rect) {
-  return {rect.left + rect.width / 2, rect.top + rect.height / 2};
-}
-
-}  // namespace
-
 int stepInTabOrder(const std::vector<int>& tabOrder, int current, bool forward) {
   if (tabOrder.empty()) {
     return current;

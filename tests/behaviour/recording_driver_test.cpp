@@ -10,34 +10,12 @@
 #include "behaviour_driver.h"
 #include "calendar_surface.h"
 #include "door_hint_texts.h"
+#include "surface/recording_host.h"
 
 namespace fp::test {
 namespace {
 
 constexpr Millis kDoubleClickTime{500};
-
-class RecordingHost : public SurfaceHost {
- public:
-  void repaint(Rect) override {}
-  void showHint(const std::optional<ShownHint>&) override {}
-  void tickAfter(std::optional<Millis> delay) override { tickDelay = delay; }
-  void setHintsChecked(bool checked) override { hintsChecked = checked; }
-  void showInformation(const std::string& caption, const std::string& text) override {
-    information = ShownDialog{ShownDialog::Kind::Information, caption, text};
-  }
-  void closeWindow() override { closed = true; }
-  void openMenu() override {}
-  void accessibleChanged(int, AccessibleChange) override {}
-
-  std::optional<Millis> tickDelay;
-  bool hintsChecked = true;
-  std::optional<ShownDialog> information;
-  bool closed = false;
-};
-
-Point centreOf(Rect rect) {
-  return {rect.left + rect.width / 2, rect.top + rect.height / 2};
-}
 
 class RecordingDriver : public BehaviourDriver {
  public:
@@ -96,7 +74,11 @@ class RecordingDriver : public BehaviourDriver {
     }
     // A second click would otherwise pair with the last one.
     m_now += Millis(1000);
-    return m_host->information;
+    if (!m_host->information) {
+      return std::nullopt;
+    }
+    const auto& [caption, text] = *m_host->information;
+    return ShownDialog{ShownDialog::Kind::Information, caption, text};
   }
 
   void stop() override {

@@ -10,41 +10,13 @@
 #include <vector>
 
 #include "calendar_surface.h"
+#include "recording_host.h"
 #include "temp_dir.h"
 
 namespace fp::test {
 namespace {
 
 constexpr Millis kDoubleClickTime{500};
-
-class RecordingHost : public SurfaceHost {
- public:
-  void repaint(Rect area) override { repainted.push_back(area); }
-  void showHint(const std::optional<ShownHint>& shown) override { hint = shown; }
-  void tickAfter(std::optional<Millis> delay) override { tickDelay = delay; }
-  void setHintsChecked(bool checked) override { hintsChecked = checked; }
-  void showInformation(const std::string& caption, const std::string&) override {
-    informationCaptions.push_back(caption);
-  }
-  void closeWindow() override { closed = true; }
-  void openMenu() override { ++menusOpened; }
-  void accessibleChanged(int element, AccessibleChange change) override {
-    announced.push_back({element, change});
-  }
-
-  std::vector<Rect> repainted;
-  std::optional<ShownHint> hint;
-  std::optional<Millis> tickDelay;
-  bool hintsChecked = true;
-  std::vector<std::string> informationCaptions;
-  bool closed = false;
-  int menusOpened = 0;
-  std::vector<std::pair<int, AccessibleChange>> announced;
-};
-
-Point centreOf(Rect rect) {
-  return {rect.left + rect.width / 2, rect.top + rect.height / 2};
-}
 
 class CalendarSurfaceTest : public ::testing::Test {
  protected:

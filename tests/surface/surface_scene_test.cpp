@@ -13,10 +13,6 @@
 namespace fp::test {
 namespace {
 
-Point centreOf(Rect rect) {
-  return {rect.left + rect.width / 2, rect.top + rect.height / 2};
-}
-
 Rect labelRect(int door) {
   return designedLayout().labels[static_cast<std::size_t>(door - 1)];
 }

@@ -32,10 +32,6 @@ inline std::uint32_t fromPicturePixel(std::uint32_t argb) {
   return ((argb & 0xFF) << 16) | (argb & 0xFF00) | ((argb >> 16) & 0xFF);
 }
 
-inline Point centreOf(const Rect& rect) {
-  return {rect.left + rect.width / 2, rect.top + rect.height / 2};
-}
-
 // The bytes of a test picture of tests/fixtures/pictures.
 std::string testPicture(const std::string& name);
 
