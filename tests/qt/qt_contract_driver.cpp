@@ -368,6 +368,8 @@ class QtContractDriver : public WindowDriver {
     m_seen = SeenMessageBox{};
     m_calendarBlocked = false;
     m_dialogWatch = answerNextMessageBox(m_seen, [this, answer](QMessageBox& box) {
+      // The box takes the activation a moment after it shows, later on a busy machine.
+      static_cast<void>(QTest::qWaitFor([&box] { return box.isActiveWindow(); }, 2000));
       m_calendarBlocked = m_window != nullptr && QApplication::activeModalWidget() == &box &&
                           !m_window->isActiveWindow();
       answerBox(box, answer);
