@@ -5,7 +5,8 @@
 # - under a weston nested in Xvfb, at output scale 2, a double-click on a door's number opens it
 #   and a click on the verse closes it;
 # - on X11 (the same Xvfb), asked for by QT_QPA_PLATFORM while a Wayland display is there too, the
-#   window keeps its place and its class is the desktop file's StartupWMClass.
+#   window keeps its place, its class is the desktop file's StartupWMClass, and it is laid out for
+#   the resolution the desktop sets in its X resources (Xft.dpi), as a desktop's settings do.
 #   tests/wayland/run.sh BUILD_DIR
 set -uo pipefail
 cd "$(dirname "$0")/../.." || exit 1
@@ -149,6 +150,8 @@ kill "$calendar" 2>/dev/null
 
 # --- X11, asked for while a Wayland display is there --------------------------------------------
 
+# 144 dpi, as a desktop's scaling setting writes it: the layout at 144 dpi is 1202 pixels wide.
+printf 'Xft.dpi: 144\n' | xrdb -nocpp -merge
 start_calendar "$scratch/calendar-x11" DISPLAY="$DISPLAY" WAYLAND_DISPLAY=nested QT_QPA_PLATFORM=xcb
 x11_window() { xdotool search --onlyvisible --name '^Flockenpforte$' 2>/dev/null | head -n 1; }
 x11_window_shows() { test -n "$(x11_window)"; }
@@ -157,6 +160,8 @@ window=$(x11_window)
 geometry=$(xwininfo -id "$window" 2>/dev/null)
 check "X11: the window keeps its place, 245, 80" \
   test "$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geometry"),$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geometry")" = "245,80"
+check "X11: the window is laid out for the desktop's Xft.dpi of 144: 1202 pixels wide" \
+  test "$(sed -n 's/.*Width: *//p' <<<"$geometry")" = "1202"
 check "X11: the window's class is the desktop file's StartupWMClass, $wm_class" \
   test "$(xprop -id "$window" WM_CLASS 2>/dev/null)" = "WM_CLASS(STRING) = \"$wm_class\", \"$wm_class\""
 
