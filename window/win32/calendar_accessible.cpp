@@ -255,7 +255,7 @@ HRESULT CalendarAccessible::get_accDescription(VARIANT child, BSTR* description)
   }
   *description = nullptr;
   return forElement(child, [&](LONG id) -> HRESULT {
-    const std::string& said = m_surface->accessible(id).description;
+    const std::string said = m_surface->accessible(id).description;
     return said.empty() ? S_FALSE : text(said, description);
   });
 }
