@@ -2,9 +2,9 @@
 // window's own pixels, tooltip, menu, dialogs and accessibility interface, with real input.
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +21,8 @@
 namespace fp::test {
 namespace {
 
-// The area's colours of the calendar, 0x00BBGGRR.
+// A text with Windows' line breaks made single ones, so that a dialog's text reads the same from
+// either window system.
 std::string withNewlines(std::string text) {
   for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) {
     text.erase(at, 1);
@@ -34,8 +35,9 @@ Rect insideEdge(const Rect& panel) {
   return {panel.left + 2, panel.top + 2, panel.width - 4, panel.height - 4};
 }
 
-// The panel's blue, or its white text blended into it: red and green alike, blue full. A door's
-// number (black) or circle (lime, yellow, red) breaks that.
+// The panel's blue, or its white text blended into it (smoothed edges leave red and green a little
+// apart): blue high, red and green close. A door's number (black) or circle (lime, yellow, red)
+// breaks that.
 bool isVersePanelColour(std::uint32_t colour) {
   return blue(colour) >= 200 && std::abs(red(colour) - green(colour)) <= 64;
 }
@@ -310,7 +312,7 @@ TEST_F(WindowContract, APictureHidesThePhotographAndSixLabelsUntilClickedAnywher
   doubleClickDoor(3);
   ASSERT_TRUE(window().reader(kPictureElement).showing);
   // The picture at its natural size (16 x 12) in the middle of its frame, and the window's own
-  // colour where the photograph and the six labels were.
+  // colour around it, where the photograph was.
   const PaintedArea painted = window().paint();
   const DecodedPicture& picture = window().surface().picture();
   ASSERT_EQ(picture.width, 16);
