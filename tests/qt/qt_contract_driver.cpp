@@ -122,20 +122,6 @@ std::string utf8(const QString& text) {
   return text.toStdString();
 }
 
-// Where `command` sits in the menu bar: which menu, which item.
-std::pair<int, int> menuPlace(MenuCommand command) {
-  for (std::size_t menu = 0; menu < kCalendarMenu.size(); ++menu) {
-    const std::span<const MenuItem> items = kCalendarMenu[menu].items;
-    for (std::size_t item = 0; item < items.size(); ++item) {
-      if (items[item].command == command) {
-        return {static_cast<int>(menu), static_cast<int>(item)};
-      }
-    }
-  }
-  ADD_FAILURE() << "no menu item gives the command";
-  return {0, 0};
-}
-
 // Chooses `command` from the window's menu bar with the keyboard, as a user does: F10 opens the
 // first menu, Right moves along the menu bar, Down along the menu, Enter chooses. Not
 // QAction::trigger(), which would set a check mark the window forgot.
@@ -144,12 +130,12 @@ void chooseFromMenu(TfAdvent& window, MenuCommand command) {
   QTest::keyClick(window.windowHandle(), Qt::Key_F10);
   const auto open = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
   ASSERT_TRUE(QTest::qWaitFor([&] { return open() != nullptr; }, 2000));
-  for (int step = 0; step < menu; ++step) {
+  for (std::size_t step = 0; step < menu; ++step) {
     QMenu* before = open();
     QTest::keyClick(before, Qt::Key_Right);
     ASSERT_TRUE(QTest::qWaitFor([&] { return open() != nullptr && open() != before; }, 2000));
   }
-  for (int step = 0; step < item; ++step) {
+  for (std::size_t step = 0; step < item; ++step) {
     QTest::keyClick(open(), Qt::Key_Down);
   }
   ASSERT_NE(open()->activeAction(), nullptr);

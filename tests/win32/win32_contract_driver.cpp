@@ -340,23 +340,11 @@ class Win32ContractDriver : public WindowDriver {
   void choose(MenuCommand command) override {
     // By the keyboard, as the menu's own loop reads it: F10 to the menu bar, right to the menu,
     // down into it and to the item, Enter. The keys go in as one input.
+    const auto [menu, item] = menuPlace(command);
     std::vector<KeyStroke> keys{{VK_F10}};
-    bool found = false;
-    for (std::size_t menu = 0; menu < kCalendarMenu.size() && !found; ++menu) {
-      const std::span<const MenuItem> items = kCalendarMenu[menu].items;
-      for (std::size_t item = 0; item < items.size() && !found; ++item) {
-        if (items[item].command != command) {
-          continue;
-        }
-        found = true;
-        keys.insert(keys.end(), menu, KeyStroke{VK_RIGHT, 0, true});
-        keys.insert(keys.end(), item + 1, KeyStroke{VK_DOWN, 0, true});
-        keys.push_back({VK_RETURN});
-      }
-    }
-    if (!found) {
-      throw std::logic_error("a command the menu does not hold");
-    }
+    keys.insert(keys.end(), menu, KeyStroke{VK_RIGHT, 0, true});
+    keys.insert(keys.end(), item + 1, KeyStroke{VK_DOWN, 0, true});
+    keys.push_back({VK_RETURN});
     SetForegroundWindow(hwnd());
     sendKeys(keys);
     pump(100);

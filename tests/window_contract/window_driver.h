@@ -11,8 +11,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "accessible_model.h"
@@ -219,6 +221,19 @@ class WindowDriver {
   virtual void readerDefaultAction(int element) = 0;
   virtual void readerTakeFocus(int element) = 0;
 };
+
+// Where a command sits in the menu bar: the menu's place and the item's place in it, from 0.
+inline std::pair<std::size_t, std::size_t> menuPlace(MenuCommand command) {
+  for (std::size_t menu = 0; menu < kCalendarMenu.size(); ++menu) {
+    const std::span<const MenuItem> items = kCalendarMenu[menu].items;
+    for (std::size_t item = 0; item < items.size(); ++item) {
+      if (items[item].command == command) {
+        return {menu, item};
+      }
+    }
+  }
+  throw std::logic_error("a command the menu does not hold");
+}
 
 // The driver of the window this test program was built for.
 std::unique_ptr<WindowDriver> makeWindowDriver();
