@@ -7,6 +7,7 @@ set -euo pipefail
 build=(
   cmake g++ make pkg-config
   qt6-base-dev            # Qt Widgets, Gui, Test
+  libxcb-shape0-dev       # X11's input shapes, for the hint the pointer passes through
   libjpeg62-turbo-dev     # libjpeg API for decoding
 )
 others=(
@@ -15,6 +16,8 @@ others=(
   fonts-comic-neue        # the informal face the verse panel falls back on
   qt6-wayland             # the calendar as a Wayland client on a Wayland desktop
   libfuse3-dev fuse3      # the power-cut test file system (tests/powercut_fs/)
+  xvfb openbox x11-utils  # the window contract on a real X server with a window manager
+  libx11-dev libxtst-dev libxcb1-dev  # ... driven through XTest (tests/x11/)
 )
 
 case ${1:-} in

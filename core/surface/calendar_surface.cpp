@@ -42,9 +42,18 @@ void CalendarSurface::pointerLeft() {
   publishHint();
 }
 
-bool CalendarSurface::keyPressed(Key key) {
+bool CalendarSurface::keyPressed(const KeyPress& press) {
   m_hints.pressed();
   publishHint();
+  // A key already held when the calendar got the keyboard (it closed a dialog, say) goes on
+  // repeating into the calendar: that key was meant for something else.
+  const auto seen = static_cast<std::size_t>(press.key);
+  if (!press.repeat) {
+    m_keysSeenDown.set(seen);
+  } else if (!m_keysSeenDown.test(seen)) {
+    return false;
+  }
+  const Key key = calendarKey(press);
   if (key == Key::Other) {
     return false;
   }
@@ -173,6 +182,7 @@ void CalendarSurface::buttonReleased(MouseButton button, Point client) {
 
 void CalendarSurface::pressCancelled() {
   m_pressedPanel.reset();
+  m_keysSeenDown.reset();
 }
 
 void CalendarSurface::publishHint() {
@@ -216,8 +226,10 @@ bool CalendarSurface::doorReachable(int door) const {
   if (!shown.visible) {
     return false;
   }
+  // Where any of the number shows beside the verse panel the mouse can open the door, so the keys
+  // and screen readers can reach it too.
   const Rect bounds = m_layout.labels[static_cast<std::size_t>(door - 1)];
-  return !(m_state.verseVisible && intersects(bounds, m_layout.versePanel));
+  return !(m_state.verseVisible && covers(m_layout.versePanel, bounds));
 }
 
 std::vector<int> CalendarSurface::tabOrder() const {

@@ -12,6 +12,7 @@
 // Errors of the controller's handlers pass through unchanged: the window reports them at the end
 // of the event that ran the handler, and the surface stays consistent for the next event.
 
+#include <bitset>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -24,6 +25,7 @@
 #include "calendar_controller.h"
 #include "calendar_view.h"
 #include "hint_rules.h"
+#include "key_press.h"
 #include "keyboard_focus.h"
 #include "menu_model.h"
 #include "picture_decoder.h"
@@ -86,11 +88,12 @@ class CalendarSurface : public CalendarView {
   void pointerLeft();
   void buttonPressed(MouseButton button, Point client);
   void buttonReleased(MouseButton button, Point client);
-  // The window lost the mouse in the middle of a press (a dialog, another program).
+  // The window lost the mouse or the keyboard, maybe in the middle of a press (a dialog, another
+  // program): a held key that repeats on its return was not pressed in the calendar.
   void pressCancelled();
-  // A key went down. Every key ends a hint; the keys the calendar answers move the focus, open
-  // the focused door or close a panel, and return true. A window hands on the others.
-  bool keyPressed(Key key);
+  // A key went down. Every key ends a hint; the keys the calendar answers (key_press.h) move the
+  // focus, open the focused door or close a panel, and return true. A window hands on the others.
+  bool keyPressed(const KeyPress& press);
   // The time asked for through SurfaceHost::tickAfter has come.
   void tick();
 
@@ -148,7 +151,7 @@ class CalendarSurface : public CalendarView {
   // Tells the host about the hint and the next tick, after anything that may change them.
   void publishHint();
 
-  // A door's label shows and lies beneath no panel: it can take the focus.
+  // A door's label shows, at least in part beside the verse panel: it can take the focus.
   bool doorReachable(int door) const;
   std::vector<int> tabOrder() const;
   DoorStanding standingOf(int door) const;
@@ -187,6 +190,8 @@ class CalendarSurface : public CalendarView {
   // The door the focus returns to when the panels it went to are gone.
   int m_focusDoor = 0;
   bool m_focusCues = false;
+  // The keys whose press the calendar saw go down since it last lost the keyboard, by Key.
+  std::bitset<static_cast<std::size_t>(Key::Other) + 1> m_keysSeenDown;
   // Why the door that last refused to open stayed shut, until the focus leaves it.
   int m_refusedDoor = 0;
   std::string m_refusal;

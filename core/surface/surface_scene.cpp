@@ -72,6 +72,12 @@ bool intersects(Rect first, Rect second) {
          first.top < second.top + second.height && second.top < first.top + first.height;
 }
 
+bool covers(Rect outer, Rect inner) {
+  return inner.left >= outer.left && inner.top >= outer.top &&
+         inner.left + inner.width <= outer.left + outer.width &&
+         inner.top + inner.height <= outer.top + outer.height;
+}
+
 std::optional<SceneElement> elementAt(const std::vector<SceneElement>& scene, Point point) {
   for (auto element = scene.rbegin(); element != scene.rend(); ++element) {
     if (element->kind != ElementKind::FocusMark && contains(element->bounds, point)) {

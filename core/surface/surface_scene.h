@@ -77,5 +77,7 @@ std::optional<SceneElement> elementAt(const std::vector<SceneElement>& scene, Po
 
 bool contains(Rect rect, Point point);
 bool intersects(Rect first, Rect second);
+// Whether `inner` lies wholly inside `outer`.
+bool covers(Rect outer, Rect inner);
 
 }  // namespace fp

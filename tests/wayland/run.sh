@@ -129,9 +129,24 @@ folder="$scratch/calendar-nested"
 # Door 5 was opened on its day: a double-click shows its verse on any date.
 mkdir -p "$folder/texte"
 printf 'Ein Vers\r\nzum f\303\274nften Tag\r\n' >"$folder/texte/tag5.txt"
-start_calendar "$folder" WAYLAND_DISPLAY=nested QT_QPA_PLATFORM=wayland
+start_calendar "$folder" WAYLAND_DISPLAY=nested QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client
 shot="$scratch/nested.png"
 check "nested: the calendar shows" within 60 shows_calendar nested 2 "$shot"
+# Xvfb starts with the pointer in the middle of its screen, inside the output's X window, and
+# weston's X11 backend takes no motion until X has told it that the pointer entered. Whether X
+# told it depends on whether the window was mapped before or after the pointer got there: a race.
+# So the pointer leaves the output and comes back over the calendar, and the checks below start
+# only once weston has handed the pointer to the calendar.
+output_width=$(sed -n 's/.*Width: *//p' <<<"$output")
+output_height=$(sed -n 's/.*Height: *//p' <<<"$output")
+xdotool mousemove $((output_x + output_width + 10)) $((output_y + output_height + 10))
+sleep 0.2
+place=$(run_frame_check where "$shot" 2 verse)
+read -r x y <<<"$place"
+xdotool mousemove $((output_x + x)) $((output_y + y))
+pointer_entered() { grep -q 'wl_pointer@[0-9]*\.enter(' "$folder.log"; }
+check "nested: weston hands the pointer to the calendar once it comes into the output" \
+  wait_for 10 pointer_entered
 # click_on WHAT [COUNT]: clicks the middle of door WHAT's number or of the verse panel.
 click_on() {
   local place x y

@@ -752,6 +752,65 @@ TEST_F(WindowContractHints, AHintNearTheScreensEdgeStaysWhollyOnIt) {
   EXPECT_EQ(tip->screenFrame.top, wanted.y);
 }
 
+// The hint lies over the lower part of the number the pointer rests on: a double-click there is a
+// double-click on the number, wherever the window system keeps the hint.
+TEST_F(WindowContractHints, ADoubleClickWhereTheHintLiesOpensTheDoor) {
+  start({15, 12});
+  const Rect& label = layout().labels[14];
+  restAt({label.left + label.width / 2, label.top + 2}, kHintDelayMs);
+  const std::optional<ShownTip> tip = window().tip();
+  ASSERT_TRUE(tip);
+  const Point origin = window().screenPoint({0, 0});
+  const Point onTip{tip->screenFrame.left + 3 - origin.x, tip->screenFrame.top + 3 - origin.y};
+  ASSERT_TRUE(contains(label, onTip)) << "the hint lies at " << where(onTip);
+  window().doubleClick(onTip);
+  EXPECT_TRUE(window().reader(kVerseElement).showing);
+  EXPECT_TRUE(fileExists(path("texte/tag15.txt")));
+}
+
+// However the pointer leaves the label whose hint shows, the hint goes at once: also across the
+// hint itself, where it runs past the window's edge, and out through the menu bar.
+TEST_F(WindowContractHints, TheHintGoesAsSoonAsThePointerLeavesItsLabelWhicheverWay) {
+  struct Case {
+    const char* name;
+    bool acrossTheHint;  // first onto the hint over the label, then along it
+    Point (*outside)(const WindowLayout&, const ShownTip&, Point origin);
+  };
+  const Case cases[] = {
+      {"along the hint and out of the window", true,
+       [](const WindowLayout& layout, const ShownTip& tip, Point origin) {
+         return Point{layout.clientSize.width + 4, tip.screenFrame.top + 3 - origin.y};
+       }},
+      {"up into the menu bar", false,
+       [](const WindowLayout& layout, const ShownTip&, Point) {
+         const Rect& label = layout.labels[21];
+         return Point{label.left + label.width / 2, -4};
+       }},
+      {"straight off the window's edge", false,
+       [](const WindowLayout& layout, const ShownTip&, Point) {
+         const Rect& label = layout.labels[21];
+         return Point{layout.clientSize.width + 4, label.top + 2};
+       }},
+  };
+  start({10, 12});
+  const Rect& label = layout().labels[21];  // door 22, whose hint runs past the window's edge
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restAt({label.left + label.width / 2, label.top + 2}, kHintDelayMs);
+    const std::optional<ShownTip> tip = window().tip();
+    ASSERT_TRUE(tip);
+    const Point origin = window().screenPoint({0, 0});
+    if (c.acrossTheHint) {
+      window().moveTo({tip->screenFrame.left + 3 - origin.x, tip->screenFrame.top + 3 - origin.y});
+      ASSERT_TRUE(window().tip()) << "still over the label";
+    }
+    window().moveTo(c.outside(layout(), *tip, origin));
+    EXPECT_EQ(shownTip(), "");
+    window().advance(Millis(kHintDelayMs + 200));
+    EXPECT_EQ(shownTip(), "") << "and stays away";
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The keyboard and the focus mark
 
@@ -786,6 +845,126 @@ TEST_F(WindowContract, KeysMoveTheFocusOpenTodaysDoorAndCloseItsVerse) {
     EXPECT_TRUE(window().reader(c.focus).focused);
     EXPECT_EQ(window().reader(kVerseElement).showing, c.verseShowing);
     EXPECT_EQ(fileExists(dir / "texte/tag12.txt"), c.opened);
+    window().stop();
+  }
+}
+
+// A key held down repeats; only a press the calendar saw go down opens or closes anything, so a
+// key held a little long opens today's door once, and a key that closed a dialog does nothing
+// to the calendar when it goes on repeating there.
+TEST_F(WindowContract, AHeldKeyOpensADoorOnlyOnThePressTheCalendarSaw) {
+  struct Case {
+    const char* name;
+    TestKey key;
+    bool throughHelp;  // held to close the help box
+    bool opened;
+  };
+  const Case cases[] = {
+      {"Enter held on today's door", TestKey::Return, false, true},
+      {"Space held on today's door", TestKey::Space, false, true},
+      {"Enter held to close the help box", TestKey::Return, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ScopedWorkingDirectory here(dir.path());
+    start({12, 12});
+    if (c.throughHelp) {
+      window().answerNextDialog(DialogAnswer::HeldReturn);
+      window().choose(MenuCommand::HelpHelp);
+      ASSERT_TRUE(window().seenDialog().seen);
+    } else {
+      window().holdKey(c.key);
+    }
+    EXPECT_EQ(fileExists(dir / "texte/tag12.txt"), c.opened);
+    EXPECT_EQ(window().reader(kVerseElement).showing, c.opened) << "and stays as it came";
+    EXPECT_EQ(window().readerFocus(), c.opened ? kVerseElement : 12);
+    window().stop();
+  }
+}
+
+// Keys held with Ctrl or Alt belong to the menu, the window and the desktop; Shift turns Tab
+// round and leaves Enter as it is; F10 opens the menu bar only alone.
+TEST_F(WindowContract, KeysWithModifiersFollowOneRule) {
+  struct Case {
+    const char* name;
+    TestKey key;
+    HeldModifiers held;
+    int focus;  // afterwards; today's door 12 has it at start
+    bool opened;
+  };
+  const HeldModifiers ctrl{false, true, false};
+  const HeldModifiers shift{true, false, false};
+  const Case cases[] = {
+      {"Ctrl+Space", TestKey::Space, ctrl, 12, false},
+      {"Ctrl+Enter", TestKey::Return, ctrl, 12, false},
+      {"Ctrl+Tab", TestKey::Tab, ctrl, 12, false},
+      {"Ctrl+Right", TestKey::Right, ctrl, 12, false},
+      {"Ctrl+End", TestKey::End, ctrl, 12, false},
+      {"Shift+Tab", TestKey::Tab, shift, 11, false},
+      {"Shift+Enter", TestKey::Return, shift, kVerseElement, true},
+      {"Shift+Home", TestKey::Home, shift, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ScopedWorkingDirectory here(dir.path());
+    start({12, 12});
+    window().pressKey(c.key, c.held);
+    EXPECT_EQ(window().readerFocus(), c.focus);
+    EXPECT_EQ(fileExists(dir / "texte/tag12.txt"), c.opened);
+    window().stop();
+  }
+  // Shift+F10 and Ctrl+F10 open no menu: the Enter after them reaches the calendar, where in an
+  // open menu it would choose "Verlassen".
+  for (const HeldModifiers held : {shift, ctrl}) {
+    SCOPED_TRACE(held.shift ? "Shift+F10" : "Ctrl+F10");
+    TempDir dir;
+    ScopedWorkingDirectory here(dir.path());
+    start({12, 12});
+    window().pressKey(TestKey::F10, held);
+    window().pressKey(TestKey::Return);
+    EXPECT_FALSE(window().programEnded());
+    EXPECT_TRUE(fileExists(dir / "texte/tag12.txt"));
+    window().stop();
+  }
+}
+
+// On 20 December with verse 5 shown, a strip of door 20's number shows above the panel: the mouse
+// opens it there, and so do the keys and a screen reader.
+TEST_F(WindowContract, ADoorWhoseNumberShowsBesideTheVerseIsReachedByEveryone) {
+  struct Case {
+    const char* name;
+    void (*open)(WindowDriver&, Point strip);
+  };
+  const Case cases[] = {
+      {"a double-click on the strip", [](WindowDriver& w, Point strip) { w.doubleClick(strip); }},
+      {"Tab round to it and Enter",
+       [](WindowDriver& w, Point) {
+         for (int step = 0; step < 30 && w.readerFocus() != 20; ++step) {
+           w.pressKey(TestKey::Tab);
+         }
+         w.pressKey(TestKey::Return);
+       }},
+      {"a screen reader's action", [](WindowDriver& w, Point) { w.readerDefaultAction(20); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ScopedWorkingDirectory here(dir.path());
+    std::filesystem::create_directory(dir / "texte");
+    writeBytes(dir / "texte/tag5.txt", "Vers\r\n");
+    start({20, 12});
+    doubleClickDoor(5);
+    ASSERT_TRUE(window().reader(kVerseElement).showing);
+    pause();
+    const Rect& label = layout().labels[19];
+    ASSERT_LT(label.top, layout().versePanel.top) << "the number shows above the panel";
+    EXPECT_TRUE(window().reader(20).showing);
+    EXPECT_TRUE(window().reader(20).focusable);
+    EXPECT_FALSE(window().reader(21).showing) << "door 21 lies wholly beneath the panel";
+    c.open(window(), {label.left + label.width / 2, label.top + 1});
+    EXPECT_TRUE(fileExists(dir / "texte/tag20.txt"));
     window().stop();
   }
 }

@@ -64,6 +64,13 @@ enum class TestKey {
   F10,  // opens the menu bar; the driver closes it again with Escape before it returns
 };
 
+// The modifier keys held down around a key.
+struct HeldModifiers {
+  bool shift = false;
+  bool control = false;
+  bool alt = false;
+};
+
 // A font the window made for the calendar: its height in pixels (the em, without leading).
 struct ShownFont {
   int pixelHeight = 0;
@@ -99,7 +106,14 @@ enum class DialogAnswer {
   Space,     // the space bar, which presses the focused button
   Escape,    // the Esc key
   CloseBox,  // the close box of its frame
+  // The Enter key held down a little long, as people do: the box closes on the press, and the
+  // key goes on repeating until it is released kKeyHeldMs later, once the box has gone.
+  HeldReturn,
 };
+
+// How long HeldReturn and holdKey() hold a key: past the systems' delay before a key repeats
+// (about half a second), so that it repeats a few times.
+constexpr int kKeyHeldMs = 1200;
 
 // A modal dialog as it showed, recorded before it was answered. Captions and texts in UTF-8 as the
 // window system gives them; buttons with their mnemonic markers ("&OK").
@@ -183,7 +197,10 @@ class WindowDriver {
   virtual void wheel(Point at, int notches) = 0;
   // The pointer moved off the window altogether.
   virtual void leaveWindow() = 0;
-  virtual void pressKey(TestKey key) = 0;
+  virtual void pressKey(TestKey key, HeldModifiers held) = 0;
+  void pressKey(TestKey key) { pressKey(key, HeldModifiers{}); }
+  // Held down for kKeyHeldMs of real time, the system repeating it as it does, then released.
+  virtual void holdKey(TestKey key) = 0;
   // Moves the window's clock on, running what falls due, and then the window's pending events.
   virtual void advance(Millis by) = 0;
 

@@ -64,15 +64,11 @@ std::optional<MouseButton> surfaceButton(Qt::MouseButton button) {
   }
 }
 
-// The platform's key as the calendar knows it. Keys held with Ctrl, Alt or Meta belong to the
-// window and the desktop; Shift only turns Tab round.
+// The platform's key as the calendar knows it; which of them it answers is the surface's rule.
 Key surfaceKey(const QKeyEvent& event) {
-  if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
-    return Key::Other;
-  }
   switch (event.key()) {
     case Qt::Key_Tab:
-      return event.modifiers() & Qt::ShiftModifier ? Key::BackTab : Key::Tab;
+      return Key::Tab;
     case Qt::Key_Backtab:
       return Key::BackTab;
     case Qt::Key_Left:
@@ -354,12 +350,29 @@ void CalendarArea::wheelEvent(QWheelEvent* event) {
 }
 
 void CalendarArea::keyPressEvent(QKeyEvent* event) {
-  const Key key = surfaceKey(*event);
+  const Qt::KeyboardModifiers modifiers = event->modifiers();
+  const KeyPress press(
+      surfaceKey(*event),
+      {modifiers.testFlag(Qt::ShiftModifier), modifiers.testFlag(Qt::ControlModifier),
+       modifiers.testFlag(Qt::AltModifier), modifiers.testFlag(Qt::MetaModifier)},
+      isRepeat(*event));
   // A key whose handler failed was the calendar's all the same.
   bool answered = true;
-  callHandler([this, key, &answered] { answered = m_surface.keyPressed(key); });
+  callHandler([this, &press, &answered] { answered = m_surface.keyPressed(press); });
   // The others go on to the window, so that its own keys keep working.
   event->setAccepted(answered);
+}
+
+void CalendarArea::keyReleaseEvent(QKeyEvent* event) {
+  m_lastRelease = {event->key(), event->timestamp()};
+  QWidget::keyReleaseEvent(event);
+}
+
+bool CalendarArea::isRepeat(const QKeyEvent& press) const {
+  // X11 repeats a held key as a release and a press with the same time. Qt marks the pair only
+  // where the press has already arrived when it reads the release, which a busy machine misses.
+  return press.isAutoRepeat() ||
+         (m_lastRelease.key == press.key() && m_lastRelease.timestamp == press.timestamp());
 }
 
 void CalendarArea::focusInEvent(QFocusEvent* event) {

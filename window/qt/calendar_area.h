@@ -58,6 +58,7 @@ class CalendarArea : public QWidget {
   void leaveEvent(QEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   // Tab and Shift+Tab move the focus among the doors, not out of the area.
   bool focusNextPrevChild(bool next) override;
@@ -69,12 +70,19 @@ class CalendarArea : public QWidget {
   void paintVerse(QPainter& painter, const SceneElement& panel) const;
   void paintFocusMark(QPainter& painter, const SceneElement& mark) const;
   void press(QMouseEvent* event);
+  // Whether a press is the system's repeat of a held key.
+  bool isRepeat(const QKeyEvent& press) const;
 
   CalendarSurface& m_surface;
   DecodedPicture m_backgroundPixels;
   QImage m_background;  // over m_backgroundPixels, in the screen's own format: a plain copy
   QFont m_doorFont;
   QFont m_verseFont;
+  struct Release {
+    int key = 0;
+    quint64 timestamp = 0;
+  };
+  Release m_lastRelease;  // the last key that came up, and when
 };
 
 }  // namespace fp

@@ -17,6 +17,7 @@
 #include "calendar_accessible.h"
 #include "calendar_area.h"
 #include "handler_call.h"
+#include "input_transparency.h"
 #include "message_boxes.h"
 #include "picture_decoder.h"
 #include "platform_resolution.h"
@@ -36,9 +37,13 @@ QByteArray builtInBackgroundBytes() {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A plain tooltip window that sits exactly where it is put.
-QLabel* createHintTip() {
-  auto* tip = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
+// A plain tooltip window that sits exactly where it is put. It belongs to the calendar's window,
+// so that a Wayland compositor shows it as a popup of the calendar's surface rather than as a
+// window of its own that takes the keyboard. It takes no input either: the window system hands a
+// press on it to the calendar beneath, where it lies over the door's number.
+QLabel* createHintTip(QWidget* owner) {
+  auto* tip =
+      new QLabel(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput);
   tip->setObjectName(QStringLiteral("hint"));
   tip->setAttribute(Qt::WA_ShowWithoutActivating);
   tip->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -186,7 +191,7 @@ void TfAdvent::showHint(const std::optional<ShownHint>& hint) {
   }
   // Made with the first hint: most runs show none.
   if (m_hintTip == nullptr) {
-    m_hintTip = createHintTip();
+    m_hintTip = createHintTip(this);
   }
   m_hintTip->setText(toQString(hint->text));
   // Polished first: the style's font and margins decide the size that is kept on the screen.
@@ -203,6 +208,7 @@ void TfAdvent::showHint(const std::optional<ShownHint>& hint) {
                             {work.x(), work.y(), work.width(), work.height()})));
   m_hintTip->show();
   m_hintTip->raise();
+  letPointerThrough(*m_hintTip);
 }
 
 void TfAdvent::tickAfter(std::optional<Millis> delay) {

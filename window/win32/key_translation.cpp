@@ -2,16 +2,27 @@
 
 namespace fp::win32 {
 
-Key keyOf(WPARAM virtualKey, bool systemKey, bool shift) {
-  if (virtualKey == VK_F10) {
-    return shift ? Key::Other : Key::Menu;
-  }
-  if (systemKey) {
-    return Key::Other;
-  }
+namespace {
+
+bool down(int virtualKey) {
+  return (GetKeyState(virtualKey) & 0x8000) != 0;
+}
+
+}  // namespace
+
+KeyPress keyPressOf(WPARAM virtualKey, LPARAM keyData) {
+  // Bit 29 is Alt held, bit 30 the key down already before this message: a repeat.
+  const KeyModifiers held{down(VK_SHIFT), down(VK_CONTROL), (keyData & (1L << 29)) != 0,
+                          down(VK_LWIN) || down(VK_RWIN)};
+  return KeyPress(keyOf(virtualKey), held, (keyData & (1L << 30)) != 0);
+}
+
+Key keyOf(WPARAM virtualKey) {
   switch (virtualKey) {
+    case VK_F10:
+      return Key::Menu;
     case VK_TAB:
-      return shift ? Key::BackTab : Key::Tab;
+      return Key::Tab;
     case VK_LEFT:
       return Key::Left;
     case VK_RIGHT:

@@ -4,13 +4,14 @@
 
 #include <windows.h>
 
-#include "keyboard_focus.h"
+#include "key_press.h"
 
 namespace fp::win32 {
 
-// The key of a WM_KEYDOWN or WM_SYSKEYDOWN (`systemKey`) for virtual key `virtualKey`, with Shift
-// held or not. Of the system keys only F10 is the calendar's: Alt and its combinations stay the
-// system's, and Shift+F10 asks for a context menu.
-Key keyOf(WPARAM virtualKey, bool systemKey, bool shift);
+// The calendar's key for virtual key `virtualKey`.
+Key keyOf(WPARAM virtualKey);
+// The press a WM_KEYDOWN or WM_SYSKEYDOWN tells of, with its key data (lParam) and the modifier
+// keys held as it was sent; which of them the calendar answers is the surface's rule.
+KeyPress keyPressOf(WPARAM virtualKey, LPARAM keyData);
 
 }  // namespace fp::win32

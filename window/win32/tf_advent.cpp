@@ -330,7 +330,7 @@ LRESULT TfAdvent::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;  // nothing scrolls
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-      if (onKeyDown(wParam, message == WM_SYSKEYDOWN)) {
+      if (onKeyDown(wParam, lParam)) {
         return 0;
       }
       break;  // Alt+F4, Alt and the menu's letters still reach the system
@@ -402,9 +402,8 @@ void TfAdvent::onButtonUp(MouseButton button, LPARAM lParam) {
   m_surface.buttonReleased(button, clientPointOf(lParam));
 }
 
-bool TfAdvent::onKeyDown(WPARAM virtualKey, bool systemKey) {
-  const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-  return m_surface.keyPressed(keyOf(virtualKey, systemKey, shift));
+bool TfAdvent::onKeyDown(WPARAM virtualKey, LPARAM keyData) {
+  return m_surface.keyPressed(keyPressOf(virtualKey, keyData));
 }
 
 void TfAdvent::onMouseMove(LPARAM lParam) {

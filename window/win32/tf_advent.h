@@ -91,7 +91,7 @@ class TfAdvent : public WindowBase<TfAdvent>, public SurfaceHost {
   void onButtonUp(MouseButton button, LPARAM lParam);
   void onMouseMove(LPARAM lParam);
   // Whether the calendar answered the key; the others go on to the system.
-  bool onKeyDown(WPARAM virtualKey, bool systemKey);
+  bool onKeyDown(WPARAM virtualKey, LPARAM keyData);
   // Tells screen readers of `element`: only once one has asked for the calendar's object.
   void notifyScreenReaders(DWORD event, int element);
   LRESULT onGetObject(WPARAM wParam, LPARAM lParam);
