@@ -358,7 +358,7 @@ void CalendarSurface::closePanel(int element) {
 
 void CalendarSurface::announceDoorsBeneathVerse() {
   for (int door = 1; door <= kDoorCount; ++door) {
-    if (intersects(m_layout.labels[static_cast<std::size_t>(door - 1)], m_layout.versePanel)) {
+    if (covers(m_layout.versePanel, m_layout.labels[static_cast<std::size_t>(door - 1)])) {
       m_host.accessibleChanged(door, AccessibleChange::State);
     }
   }

@@ -200,9 +200,8 @@ TEST_F(CalendarSurfaceTest, ScreenReadersAreToldOfEveryChangeTheyCanSee) {
   EXPECT_EQ(m_host.announced,
             (Changes{{12, Change::Name},  // opened now
                      {kVerseElement, Change::Shown},
-                     {6, Change::State},  // the labels the verse covers stop showing
+                     // The labels the verse covers wholly stop showing; 6 and 20 show in part.
                      {18, Change::State},
-                     {20, Change::State},
                      {21, Change::State},
                      {24, Change::State},
                      {kVerseElement, Change::Text},
@@ -292,7 +291,8 @@ TEST_F(CalendarSurfaceTest, ScreenReadersSeeTheAreaTheDoorsAndThePanels) {
   EXPECT_EQ(surface.accessible(kVerseElement).description, "Erste Zeile\nZweite Zeile")
       << "read whole as the panel takes the focus";
   EXPECT_TRUE(surface.accessible(kVerseElement).focused);
-  EXPECT_FALSE(surface.accessible(20).showing) << "beneath the verse";
+  EXPECT_FALSE(surface.accessible(21).showing) << "wholly beneath the verse";
+  EXPECT_TRUE(surface.accessible(20).showing) << "a strip of its number shows above the verse";
   EXPECT_TRUE(surface.accessible(19).showing);
   EXPECT_EQ(surface.accessibleElementAt(label(20)), kVerseElement);
   EXPECT_EQ(surface.accessibleElementAt(label(19)), 19);

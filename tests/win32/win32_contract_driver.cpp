@@ -288,9 +288,16 @@ class Win32ContractDriver : public WindowDriver {
     pump(450);
   }
 
-  void pressKey(TestKey key) override {
-    const KeyStroke stroke = strokeOf(key);
-    if (key == TestKey::F10) {
+  void pressKey(TestKey key, HeldModifiers held) override {
+    KeyStroke stroke = strokeOf(key);
+    if (held.control) {
+      stroke.modifier = VK_CONTROL;
+    } else if (held.alt) {
+      stroke.modifier = VK_MENU;
+    } else if (held.shift) {
+      stroke.modifier = VK_SHIFT;
+    }
+    if (key == TestKey::F10 && stroke.modifier == 0) {
       // The menu bar reads keys in its own loop: Escape, sent with it, leaves it again.
       sendKeys({stroke, {VK_ESCAPE}});
       pump(100);
@@ -298,6 +305,10 @@ class Win32ContractDriver : public WindowDriver {
       return;
     }
     test::pressKey(stroke);
+  }
+
+  void holdKey(TestKey key) override {
+    holdDown(strokeOf(key), std::chrono::milliseconds(kKeyHeldMs));
   }
 
   void advance(Millis by) override { m_clock->advance(by); }
@@ -379,6 +390,9 @@ class Win32ContractDriver : public WindowDriver {
       case DialogAnswer::CloseBox:
         test::answerNextDialog(m_dialog, Answer::CloseBox);
         break;
+      case DialogAnswer::HeldReturn:
+        test::answerNextDialog(m_dialog, Answer::HeldReturn);
+        break;
     }
   }
 
@@ -398,6 +412,11 @@ class Win32ContractDriver : public WindowDriver {
     if (m_dialog.seen) {
       // Answered: the calendar takes input again.
       pumpUntil([this] { return !m_window || hwnd() == nullptr || IsWindowEnabled(hwnd()); });
+    }
+    if (m_dialog.heldDown != 0) {
+      // The key that closed the dialog is still down, and the keyboard repeats it into the
+      // calendar until it comes up.
+      holdDown(KeyStroke{m_dialog.heldDown}, std::chrono::milliseconds(kKeyHeldMs), true);
     }
     return seen;
   }

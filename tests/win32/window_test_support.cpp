@@ -151,6 +151,11 @@ void CALLBACK lookForDialog(HWND, UINT, UINT_PTR, DWORD) {
     case Answer::CloseBox:
       PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
       break;
+    case Answer::HeldReturn:
+      // Pressed through the keyboard's own path; the driver releases it later.
+      send({keyInput(VK_RETURN, false)});
+      seen.heldDown = VK_RETURN;
+      break;
   }
 }
 
@@ -387,6 +392,25 @@ void sendKeys(const std::vector<KeyStroke>& strokes) {
     appendStroke(inputs, stroke);
   }
   send(inputs);
+}
+
+void holdDown(KeyStroke stroke, std::chrono::milliseconds duration, bool alreadyDown) {
+  constexpr auto kRepeatDelay = std::chrono::milliseconds(500);
+  constexpr auto kRepeatEvery = std::chrono::milliseconds(33);
+  if (!alreadyDown) {
+    send({keyInput(stroke.virtualKey, false, stroke.extended)});
+    pump(0);
+  }
+  // A key down again while it is down is what the keyboard sends as it repeats: the system marks
+  // each such message as a repeat.
+  auto held = kRepeatDelay;
+  pump(static_cast<int>(kRepeatDelay.count()));
+  for (; held < duration; held += kRepeatEvery) {
+    send({keyInput(stroke.virtualKey, false, stroke.extended)});
+    pump(static_cast<int>(kRepeatEvery.count()));
+  }
+  send({keyInput(stroke.virtualKey, true, stroke.extended)});
+  pump(30);
 }
 
 void answerNextDialog(RecordedDialog& seen, Answer answer, const std::string& button) {

@@ -49,6 +49,9 @@ void pressKey(WORD virtualKey);
 void pressKey(KeyStroke stroke);
 // Queues the strokes as one input, for a modal loop that runs while they are read.
 void sendKeys(const std::vector<KeyStroke>& strokes);
+// A key held down for `duration`, repeated as the keyboard repeats a held key (after half a
+// second, thirty times a second), then released; `alreadyDown` where its press went elsewhere.
+void holdDown(KeyStroke stroke, std::chrono::milliseconds duration, bool alreadyDown = false);
 
 // What a modal dialog showed, recorded before it was answered.
 struct RecordedDialog {
@@ -60,9 +63,10 @@ struct RecordedDialog {
   std::string defaultButton;
   HWND owner = nullptr;
   bool ownerDisabled = false;
+  WORD heldDown = 0;  // a key pressed into the dialog and not yet released
 };
 
-enum class Answer { Button, Return, Space, Escape, CloseBox };
+enum class Answer { Button, Return, Space, Escape, CloseBox, HeldReturn };
 
 // Waits (inside whatever message loop runs next) for a dialog of this thread, records it and
 // answers it: with the button captioned `button`, or with a key or the close box.
