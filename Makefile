@@ -36,7 +36,8 @@ test-a11y: configure
 # The calendar as a Wayland client of a headless weston at output scales 1 and 2, compared with
 # what X11 shows, and a double-click through a weston nested in Xvfb: tests/wayland/run.sh.
 test-wayland: build
-	@bash tools/install_packages.sh weston qt6-wayland xvfb xdotool x11-utils x11-xserver-utils
+	@bash tools/install_packages.sh weston qt6-wayland xvfb xdotool x11-utils x11-xserver-utils \
+	  imagemagick
 	@bash tests/wayland/run.sh $(BUILD_DIR)
 
 # All tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer.

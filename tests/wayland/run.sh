@@ -3,7 +3,8 @@
 # - under a headless weston at output scale 1 and 2, its first frame is what X11 shows at 96 and
 #   192 dpi (frame_check), and its app id is the desktop file's name;
 # - under a weston nested in Xvfb, at output scale 2, a double-click on a door's number opens it
-#   and a click on the verse closes it;
+#   and a click on the verse closes it, and with another client active a door's hint is a popup
+#   of the calendar's surface that leaves the keyboard with that client;
 # - on X11 (the same Xvfb), asked for by QT_QPA_PLATFORM while a Wayland display is there too, the
 #   window keeps its place, its class is the desktop file's StartupWMClass, and it is laid out for
 #   the resolution the desktop sets in its X resources (Xft.dpi), as a desktop's settings do.
@@ -161,6 +162,45 @@ click_on 5 2
 check "nested: a double-click on door 5's number shows its verse" within 10 verse_is shown
 click_on verse
 check "nested: a click on the verse closes it" within 10 verse_is gone
+
+# A hint while another program has the keyboard: a popup of the calendar's own surface, which
+# leaves the keyboard where it is. A small client, whose log tells where the keyboard is, comes up
+# beside the calendar and takes the keyboard, as a new window does; the pointer then rests on a
+# door whose number it does not cover.
+screenshot nested "$scratch/before-other.png"
+WAYLAND_DISPLAY=nested WAYLAND_DEBUG=client weston-eventdemo --width=160 --height=100 \
+  >"$scratch/other.log" 2>&1 &
+running+=($!)
+other_has_keyboard() { grep -q 'wl_keyboard@[0-9]*\.enter(' "$scratch/other.log"; }
+check "nested: another program takes the keyboard" wait_for 10 other_has_keyboard
+screenshot nested "$scratch/after-other.png"
+pixel() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- 2>/dev/null | tail -n 1 | awk '{print $3}'; }
+uncovered_door=
+for door in 1 23 17 9 5 11 15 7 16 3; do
+  read -r x y <<<"$(run_frame_check where "$shot" 2 "$door")"
+  if [ "$(pixel "$scratch/before-other.png" "$x" "$y")" = "$(pixel "$scratch/after-other.png" "$x" "$y")" ]; then
+    uncovered_door=$door
+    break
+  fi
+done
+check "nested: a door's number lies beside the other program" test -n "$uncovered_door"
+lines_before=$(wc -l <"$folder.log")
+other_lines_before=$(wc -l <"$scratch/other.log")
+read -r x y <<<"$(run_frame_check where "$shot" 2 "$uncovered_door")"
+xdotool mousemove $((output_x + x)) $((output_y + y - 8))
+sleep 0.3
+xdotool mousemove $((output_x + x)) $((output_y + y - 6))
+sleep 2
+since_rest() { tail -n +"$((lines_before + 1))" "$folder.log"; }
+check "nested: the hint is a popup of the calendar's surface" \
+  grep -q 'xdg_surface@[0-9]*\.get_popup(' <(since_rest)
+check "nested: the hint made no window of its own" \
+  test -z "$(since_rest | grep -o 'xdg_surface@[0-9]*\.get_toplevel(')"
+other_since_rest() { tail -n +"$((other_lines_before + 1))" "$scratch/other.log"; }
+check "nested: the other program keeps the keyboard while the hint shows" \
+  test -z "$(other_since_rest | grep -o 'wl_keyboard@[0-9]*\.leave(')"
+check "nested: the calendar did not take the keyboard" \
+  test -z "$(since_rest | grep -o 'wl_keyboard@[0-9]*\.enter(')"
 kill "$calendar" 2>/dev/null
 
 # --- X11, asked for while a Wayland display is there --------------------------------------------
