@@ -13,12 +13,29 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 wine_run="$root/tools/windows/wine_run.sh"
 source "$root/tools/windows/xvfb.sh"
 
+# A key held down, as a keyboard holds it: on the X server, which repeats it and which wine reads
+# the keyboard's state from. The tests ask for it with lines such as "keydown Return" written to
+# a pipe; xdotool carries each out.
+keyboard_dir=$(mktemp -d /tmp/flockenpforte-keyboard.XXXXXX)
+keyboard_pid=
 finish() {
+  [ -n "$keyboard_pid" ] && kill "$keyboard_pid" 2>/dev/null
   "$wine_run" "$prefix" --stop
   stop_xvfb
+  rm -rf "$keyboard_dir"
 }
 trap finish EXIT
 
 start_xvfb
 prepare_window_prefix "$prefix" "$dpi"
-"$wine_run" "$prefix" "$program" "$@"
+mkfifo "$keyboard_dir/keys"
+(
+  while true; do
+    while IFS= read -r keys; do
+      # shellcheck disable=SC2086 # the line is xdotool's words
+      xdotool $keys
+    done <"$keyboard_dir/keys"
+  done
+) &
+keyboard_pid=$!
+FP_X_KEYBOARD="Z:$keyboard_dir/keys" "$wine_run" "$prefix" "$program" "$@"

@@ -308,7 +308,13 @@ class Win32ContractDriver : public WindowDriver {
   }
 
   void holdKey(TestKey key) override {
-    holdDown(strokeOf(key), std::chrono::milliseconds(kKeyHeldMs));
+    const std::string name = key == TestKey::Space ? "space" : "Return";
+    ASSERT_TRUE(key == TestKey::Space || key == TestKey::Return) << "a key the tests hold";
+    SetForegroundWindow(hwnd());
+    onTheXKeyboard(hwnd(), "keydown " + name);
+    pump(kKeyHeldMs);
+    onTheXKeyboard(hwnd(), "keyup " + name);
+    pump(100);
   }
 
   void advance(Millis by) override { m_clock->advance(by); }
@@ -416,7 +422,9 @@ class Win32ContractDriver : public WindowDriver {
     if (m_dialog.heldDown != 0) {
       // The key that closed the dialog is still down, and the keyboard repeats it into the
       // calendar until it comes up.
-      holdDown(KeyStroke{m_dialog.heldDown}, std::chrono::milliseconds(kKeyHeldMs), true);
+      pump(kKeyHeldMs);
+      onTheXKeyboard(hwnd(), "keyup Return");
+      pump(100);
     }
     return seen;
   }

@@ -1,6 +1,9 @@
 #include "window_test_support.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <span>
 #include <utility>
 
@@ -152,8 +155,8 @@ void CALLBACK lookForDialog(HWND, UINT, UINT_PTR, DWORD) {
       PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
       break;
     case Answer::HeldReturn:
-      // Pressed through the keyboard's own path; the driver releases it later.
-      send({keyInput(VK_RETURN, false)});
+      // Held on the keyboard itself; the driver releases it later.
+      onTheXKeyboard(dialog, "keydown Return");
       seen.heldDown = VK_RETURN;
       break;
   }
@@ -394,23 +397,17 @@ void sendKeys(const std::vector<KeyStroke>& strokes) {
   send(inputs);
 }
 
-void holdDown(KeyStroke stroke, std::chrono::milliseconds duration, bool alreadyDown) {
-  constexpr auto kRepeatDelay = std::chrono::milliseconds(500);
-  constexpr auto kRepeatEvery = std::chrono::milliseconds(33);
-  if (!alreadyDown) {
-    send({keyInput(stroke.virtualKey, false, stroke.extended)});
-    pump(0);
+void onTheXKeyboard(HWND window, const std::string& xdotoolWords) {
+  const char* keyboard = std::getenv("FP_X_KEYBOARD");
+  if (keyboard == nullptr) {
+    ADD_FAILURE() << "no X keyboard: run the tests through run_window_tests.sh";
+    return;
   }
-  // A key down again while it is down is what the keyboard sends as it repeats: the system marks
-  // each such message as a repeat.
-  auto held = kRepeatDelay;
-  pump(static_cast<int>(kRepeatDelay.count()));
-  for (; held < duration; held += kRepeatEvery) {
-    send({keyInput(stroke.virtualKey, false, stroke.extended)});
-    pump(static_cast<int>(kRepeatEvery.count()));
-  }
-  send({keyInput(stroke.virtualKey, true, stroke.extended)});
-  pump(30);
+  // Wine keeps the X window it shows a top-level window in as a property of it.
+  const auto xWindow = reinterpret_cast<std::uintptr_t>(
+      GetPropW(GetAncestor(window, GA_ROOT), L"__wine_x11_whole_window"));
+  std::ofstream(keyboard, std::ios::binary)
+      << "windowfocus --sync " << xWindow << ' ' << xdotoolWords << '\n';
 }
 
 void answerNextDialog(RecordedDialog& seen, Answer answer, const std::string& button) {

@@ -49,9 +49,10 @@ void pressKey(WORD virtualKey);
 void pressKey(KeyStroke stroke);
 // Queues the strokes as one input, for a modal loop that runs while they are read.
 void sendKeys(const std::vector<KeyStroke>& strokes);
-// A key held down for `duration`, repeated as the keyboard repeats a held key (after half a
-// second, thirty times a second), then released; `alreadyDown` where its press went elsewhere.
-void holdDown(KeyStroke stroke, std::chrono::milliseconds duration, bool alreadyDown = false);
+// Keys pressed or released on the X server's keyboard (xdotool's words: "keydown Return") with
+// `window` holding the X keyboard focus, which wine reads as Windows reads a keyboard: the one way
+// here to hold a key down, repeating, across a change of the window that has the keyboard.
+void onTheXKeyboard(HWND window, const std::string& xdotoolWords);
 
 // What a modal dialog showed, recorded before it was answered.
 struct RecordedDialog {

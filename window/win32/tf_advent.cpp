@@ -334,10 +334,27 @@ LRESULT TfAdvent::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;  // Alt+F4, Alt and the menu's letters still reach the system
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      m_heldBeforeFocus.reset(wParam & 0xFF);
+      // The calendar decided about F10 as it went down: the system's own use of its release
+      // would open the menu where the calendar opened none (Shift+F10, Ctrl+F10).
+      if (wParam == VK_F10) {
+        return 0;
+      }
+      break;
     case WM_SETFOCUS:
+      // A key already down as the calendar gets the keyboard (it closed a dialog, say) repeats
+      // into the calendar; the repeat flag of its first message here cannot be relied upon.
+      for (std::size_t key = 0; key < m_heldBeforeFocus.size(); ++key) {
+        m_heldBeforeFocus[key] = (GetAsyncKeyState(static_cast<int>(key)) & 0x8000) != 0;
+      }
       // The system tells of the window; a screen reader then wants the element inside it.
       notifyScreenReaders(EVENT_OBJECT_FOCUS, m_surface.focusedElement());
       return 0;
+    case WM_KILLFOCUS:
+      m_surface.pressCancelled();
+      break;
     case kClockTickMessage:
       m_surface.tick();
       return 0;
@@ -403,7 +420,9 @@ void TfAdvent::onButtonUp(MouseButton button, LPARAM lParam) {
 }
 
 bool TfAdvent::onKeyDown(WPARAM virtualKey, LPARAM keyData) {
-  return m_surface.keyPressed(keyPressOf(virtualKey, keyData));
+  KeyPress press = keyPressOf(virtualKey, keyData);
+  press.repeat = press.repeat || m_heldBeforeFocus.test(virtualKey & 0xFF);
+  return m_surface.keyPressed(press);
 }
 
 void TfAdvent::onMouseMove(LPARAM lParam) {

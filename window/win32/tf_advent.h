@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -105,6 +106,8 @@ class TfAdvent : public WindowBase<TfAdvent>, public SurfaceHost {
   std::function<void()> m_destroyed;
   DecodedPicture m_background;
   HintTooltip m_hintTip;
+  // The keys that were down when the calendar last got the keyboard, until they come up.
+  std::bitset<256> m_heldBeforeFocus;
   CalendarAccessible* m_accessible = nullptr;
   HMENU m_menu = nullptr;
 
