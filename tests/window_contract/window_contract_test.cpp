@@ -530,7 +530,8 @@ TEST_F(WindowContract, AFailedOpeningLeavesTheCircleYellow) {
   EXPECT_FALSE(window().reader(kVerseElement).showing);
 }
 
-TEST_F(WindowContract, AbortEndsTheProgramAtOnceWithExitCodeZero) {
+// Abort is a failure to whatever started the program, so its code is not 0.
+TEST_F(WindowContract, AbortEndsTheProgramAtOnceWithItsOwnNonZeroExitCode) {
   EXPECT_EXIT(
       {
         start({5, 12});
@@ -538,9 +539,9 @@ TEST_F(WindowContract, AbortEndsTheProgramAtOnceWithExitCodeZero) {
         window().answerNextDialog(DialogAnswer::Abort);
         doubleClickDoor(5);
         window().seenDialog();
-        std::exit(3);  // not reached
+        std::exit(0);  // not reached
       },
-      ::testing::ExitedWithCode(0), "");
+      ::testing::ExitedWithCode(kAbortExitCode), "");
 }
 
 // OK lets the program end; Abort ends it at once, inside the report. Either way the exit code tells
