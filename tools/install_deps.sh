@@ -15,6 +15,7 @@ others=(
   fonts-comic-neue        # the informal face the verse panel falls back on
   qt6-wayland             # the calendar as a Wayland client on a Wayland desktop
   libfuse3-dev fuse3      # the power-cut test file system (tests/powercut_fs/)
+  libfaketime             # the window across a real midnight on a faked system clock
 )
 
 case ${1:-} in

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "background_photograph.h"
 #include "calendar_controller.h"
 #include "calendar_surface.h"
 #include "gdi_objects.h"
@@ -103,7 +104,7 @@ class TfAdvent : public WindowBase<TfAdvent>, public SurfaceHost {
   TickClock& m_clock;
   CalendarSurface m_surface;
   std::function<void()> m_destroyed;
-  DecodedPicture m_background;
+  BackgroundPhotograph m_photograph;
   HintTooltip m_hintTip;
   CalendarAccessible* m_accessible = nullptr;
   HMENU m_menu = nullptr;
