@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -91,8 +92,25 @@ Reference paintReference(int dpi) {
           window.surface().layout()};
 }
 
-// A square of the photograph that no door covers, in area coordinates.
-QPoint freePatch(const WindowLayout& layout) {
+// How much a square of the area varies: a smooth one (the blurred lights, a photograph grown
+// smoothly) matches a few pixels beside its place as well as at it.
+int detailOf(const QImage& area, QPoint corner) {
+  int darkest = 255;
+  int brightest = 0;
+  for (int dy = 0; dy < kPatch; ++dy) {
+    for (int dx = 0; dx < kPatch; ++dx) {
+      const int green = qGreen(area.pixel(corner + QPoint(dx, dy)));
+      darkest = std::min(darkest, green);
+      brightest = std::max(brightest, green);
+    }
+  }
+  return brightest - darkest;
+}
+
+// A square of the photograph that no door covers and with detail enough to be found at one place
+// only, in area coordinates.
+QPoint freePatch(const Reference& reference) {
+  const WindowLayout& layout = reference.layout;
   const Rect& photo = layout.background;
   for (int y = photo.top + 8; y + kPatch < photo.top + photo.height; y += 16) {
     for (int x = photo.left + 8; x + kPatch < photo.left + photo.width; x += 16) {
@@ -102,7 +120,7 @@ QPoint freePatch(const WindowLayout& layout) {
         free = !intersects(patch, layout.circles[static_cast<std::size_t>(i)]) &&
                !intersects(patch, layout.labels[static_cast<std::size_t>(i)]);
       }
-      if (free) {
+      if (free && detailOf(reference.area, {x, y}) >= 96) {
         return {x, y};
       }
     }
@@ -124,7 +142,7 @@ bool patchAt(const QImage& shot, const QImage& reference, QPoint inShot, QPoint 
 
 // Where the client area's top-left pixel lies in the screenshot.
 std::optional<QPoint> locateArea(const QImage& shot, const Reference& reference) {
-  const QPoint patch = freePatch(reference.layout);
+  const QPoint patch = freePatch(reference);
   if (patch.x() < 0) {
     return std::nullopt;
   }
