@@ -105,7 +105,8 @@ Rect photographExtent(const WindowLayout& layout, const DecodedPicture& photogra
 
 // How far a painted pixel of the photograph lies from the built-in one at its place: at its own
 // size the same pixel; grown, the nearest of the pixels around the point it was grown from, since
-// the larger photograph is drawn from its own sharper copy.
+// the larger photograph is drawn from its own sharper copy (a render of its own, its grain not
+// the same), which photographTolerance() allows for.
 int photographDistance(const WindowLayout& layout, const DecodedPicture& photograph, Point at,
                        std::uint32_t seen) {
   const Rect& place = layout.background;
@@ -126,6 +127,10 @@ int photographDistance(const WindowLayout& layout, const DecodedPicture& photogr
     }
   }
   return nearest;
+}
+
+int photographTolerance(const WindowLayout& layout) {
+  return picturesGrow(layout.dpi) ? 24 : 8;
 }
 
 // A point of a circle's fill below its label's number.
@@ -176,7 +181,9 @@ TEST_F(WindowContract, StartupCreatesTheFoldersAndShowsThePhotographWithEveryDoo
     if (onACircle) {
       continue;
     }
-    EXPECT_LE(photographDistance(layout(), photograph, free, painted.at(free)), 8) << where(free);
+    EXPECT_LE(photographDistance(layout(), photograph, free, painted.at(free)),
+              photographTolerance(layout()))
+        << where(free);
   }
   // Every door's label and number, and every hint switched on.
   for (int door = 1; door <= kDoorCount; ++door) {
@@ -206,7 +213,6 @@ TEST_F(WindowContract, ThePhotographFillsItsPlaceAtEveryResolution) {
     }
     const int right = std::min(layout().clientSize.width, shown.left + shown.width) - 3;
     const int bottom = std::min(layout().clientSize.height, shown.top + shown.height) - 3;
-    const int tolerance = picturesGrow(dpi) ? 24 : 8;
     for (int row = 0; row <= 6; ++row) {
       for (int column = 0; column <= 8; ++column) {
         const Point at{shown.left + 2 + (right - shown.left - 2) * column / 8,
@@ -219,7 +225,8 @@ TEST_F(WindowContract, ThePhotographFillsItsPlaceAtEveryResolution) {
             std::any_of(layout().labels.begin(), layout().labels.end(),
                         [at](const Rect& l) { return contains(l, at); });
         if (!onADoor) {
-          EXPECT_LE(photographDistance(layout(), photograph, at, painted.at(at)), tolerance)
+          EXPECT_LE(photographDistance(layout(), photograph, at, painted.at(at)),
+                    photographTolerance(layout()))
               << where(at);
         }
       }
