@@ -15,10 +15,17 @@ namespace fp {
 CalendarController::CalendarController(CalendarView& view, DateSource today)
     : m_view(view), m_today(std::move(today)) {}
 
+bool CalendarController::readDate() {
+  const LocalDay today = m_today();
+  m_dayLeft = today.untilMidnight;
+  const bool changed = today.date.day != iDay || today.date.month != iMonth;
+  iDay = today.date.day;
+  iMonth = today.date.month;
+  return changed;
+}
+
 void CalendarController::FormCreate() {
-  const CapturedDate today = m_today();
-  iDay = today.day;
-  iMonth = today.month;
+  readDate();
 
   for (int door = 1; door <= kDoorCount; ++door) {
     const auto index = static_cast<std::size_t>(door);
@@ -30,12 +37,26 @@ void CalendarController::FormCreate() {
 
   // Existence tests never fail: in a working directory that cannot be reached (deleted while the
   // program starts) nothing exists, and no folder can be made.
-  const std::optional<std::string> base = reachableWorkingDirectory();
-  if (base) {
+  if (const std::optional<std::string> base = reachableWorkingDirectory()) {
     createContentFolders(*base);
   }
+  presentDoors();
+  m_view.dateRead(false);
+}
 
-  const auto looks = startupLooks(base, {iDay, iMonth});
+void CalendarController::followLocalDate() {
+  if (iMonth == 0) {
+    return;  // FormCreate has not read the date yet: there are no doors to present
+  }
+  const bool changed = readDate();
+  if (changed) {
+    presentDoors();
+  }
+  m_view.dateRead(changed);
+}
+
+void CalendarController::presentDoors() {
+  const auto looks = startupLooks(reachableWorkingDirectory(), {iDay, iMonth});
   for (int door = 1; door <= kDoorCount; ++door) {
     const auto index = static_cast<std::size_t>(door);
     const DoorLook& look = looks[index - 1];
@@ -51,6 +72,8 @@ void CalendarController::SetDoorHints(const DoorLabels& labels, bool show) {
 }
 
 void CalendarController::stDoorDblClick(int door) {
+  // The date of the double-click, even where a timer came late.
+  followLocalDate();
   if (doorKind(door) == DoorKind::Verse) {
     OpenTextDoor(shDoors, iMonth, iDay, door);
   } else {

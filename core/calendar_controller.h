@@ -7,17 +7,21 @@
 // Nothing here catches an error: a failed file operation or an unreadable picture ends the
 // running handler, and the window layer reports it once the event is over.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "calendar_view.h"
 #include "door_rules.h"
+#include "local_date.h"
 
 namespace fp {
 
-// Gives the date the calendar captures once, when its window is created.
-using DateSource = std::function<CapturedDate()>;
+// Gives today's date, read when the window is created and again whenever it may have changed.
+// A source that gives a date alone keeps that date for the whole run.
+using DateSource = std::function<LocalDay()>;
 
 class CalendarController {
  public:
@@ -26,9 +30,17 @@ class CalendarController {
   std::uint16_t capturedDay() const { return iDay; }
   std::uint16_t capturedMonth() const { return iMonth; }
   bool hintsChecked() const { return m_hintsChecked; }
+  // How long the date read last stays today's, from the moment it was read; none when the date
+  // source does not say.
+  std::optional<std::chrono::milliseconds> dayLeft() const { return m_dayLeft; }
 
   // Handlers.
   void FormCreate();
+  // The calendar follows the local date while it runs: the window calls this at midnight and
+  // whenever the date may have jumped (the clock or the zone set, the computer woken), and every
+  // activation of a door reads the date first. Where the date changed, every door is presented
+  // anew by the door rules, as at start; a shown panel stays as it is.
+  void followLocalDate();
   // stDoor1DblClick .. stDoor24DblClick: one handler for all 24 labels.
   void stDoorDblClick(int door);
   void edMessClick();
@@ -51,12 +63,16 @@ class CalendarController {
   // The activation both kinds of door share: show the content, or produce it first on its day.
   void openDoor(const DoorCircles& shapes, std::uint16_t month, std::uint16_t day, int door,
                 ContentProducer produce, ContentShower show);
+  // Takes today's date from the source; whether it differs from the one held before.
+  bool readDate();
+  void presentDoors();
 
   CalendarView& m_view;
   DateSource m_today;
 
   std::uint16_t iDay = 0;
   std::uint16_t iMonth = 0;
+  std::optional<std::chrono::milliseconds> m_dayLeft;
   DoorCircles shDoors{};
   DoorLabels stDoors{};
   // mSettingsHints is checked in the layout: every start begins with hints on.

@@ -44,6 +44,10 @@ class CalendarView {
 
   // Closes the calendar window, which ends the program.
   virtual void closeWindow() = 0;
+
+  // The controller has read today's date: at start, or again while running. `changed` when it
+  // differed from the one before, and every door was presented anew.
+  virtual void dateRead(bool changed) { (void)changed; }
 };
 
 // A door's circle (shDoorN) as the calendar's routines hand it around.

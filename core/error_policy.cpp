@@ -56,7 +56,8 @@ int ErrorPolicy::exitCode() const {
 
 std::optional<int> ErrorPolicy::endAfter(ErrorAnswer answer) const {
   if (answer == ErrorAnswer::Abort) {
-    return m_exitCode;
+    // A window that could not be built keeps its own code.
+    return m_exitCode == kNoWindowExitCode ? kNoWindowExitCode : kAbortExitCode;
   }
   return std::nullopt;
 }

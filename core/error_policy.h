@@ -12,9 +12,11 @@
 
 namespace fp {
 
-// The program's exit codes: after a normal end (or Abort), and when the main window could not be
-// built (after its error report, whatever the answer).
+// The program's exit codes: after a normal end; after Abort in an error report, which is a failure
+// to whatever started the program (3, as the C library's abort ends a program on Windows); and
+// when the main window could not be built (after its error report, whatever the answer).
 inline constexpr int kNormalExitCode = 0;
+inline constexpr int kAbortExitCode = 3;
 inline constexpr int kNoWindowExitCode = 217;
 
 // The error report's answers. Esc and the close box answer Ok.

@@ -47,7 +47,7 @@ WindowLayout designedLayout() {
   layout.caption = "Flockenpforte";
   layout.position = {245, 80};
   layout.clientSize = {1002, 645};
-  layout.background = {1, 1, 1000, 667};
+  layout.background = {1, 1, kPhotographSize.width, kPhotographSize.height};
   for (int i = 0; i < kDoorCount; ++i) {
     const Point corner = kCircleCorners[static_cast<std::size_t>(i)];
     layout.circles[static_cast<std::size_t>(i)] = {corner.x, corner.y, kCircleDiameter,
@@ -68,6 +68,7 @@ WindowLayout scaledLayout(int dpi) {
   if (!scales(dpi)) {
     return layout;
   }
+  layout.dpi = dpi;
   layout.clientSize = scaled(layout.clientSize, dpi);
   layout.background = scaled(layout.background, dpi);
   for (Rect& circle : layout.circles) {
@@ -82,6 +83,14 @@ WindowLayout scaledLayout(int dpi) {
   layout.doorFontHeight = scaleFontHeight(layout.doorFontHeight, dpi);
   layout.verseFontHeight = scaleFontHeight(layout.verseFontHeight, dpi);
   return layout;
+}
+
+Size drawnPictureSize(Size natural, int dpi) {
+  return picturesGrow(dpi) ? scaled(natural, dpi) : natural;
+}
+
+bool picturesGrow(int dpi) {
+  return dpi > kDesignedDpi;
 }
 
 int scaleLength(int length, int dpi) {

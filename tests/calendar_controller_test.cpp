@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "calendar_controller.h"
 #include "content_paths.h"
 #include "dialog_texts.h"
+#include "fake_local_clock.h"
 #include "file_services.h"
 #include "io_error.h"
 #include "picture_decoder.h"
@@ -87,6 +89,88 @@ TEST_F(CalendarControllerTest, StartupInADeletedWorkingDirectoryShowsNoFileAndOp
   EXPECT_EQ(m_view.doors.at(5).colour, kYellow);
   EXPECT_FALSE(m_view.verseVisible);
 #endif
+}
+
+// ---------------------------------------------------------------------------------------------
+// The date while running
+
+TEST_F(CalendarControllerTest, EveryDoorIsPresentedAnewWhenTheDateReadAgainHasChanged) {
+  using std::chrono::hours;
+  using std::chrono::milliseconds;
+  using std::chrono::seconds;
+  using Clock = FakeLocalClock;
+  const std::string Y(24, 'Y');
+  const std::string r(24, 'r');
+  struct Case {
+    const char* name;
+    Clock::Time started;
+    Clock::Time later;
+    std::string before;  // doorStates(): door 12 was opened earlier
+    std::string after;
+    milliseconds dayLeft;  // of the date read later
+    int opens;             // the verse door that opens now, or 0
+  };
+  const Case cases[] = {
+      {"across midnight", Clock::at(5, 12, 2026, 23, 59, 48), Clock::at(6, 12, 2026, 0, 0, 5),
+       r.substr(0, 4) + Y.substr(0, 7) + "L" + Y.substr(0, 12),
+       r.substr(0, 5) + Y.substr(0, 6) + "L" + Y.substr(0, 12), hours(24) - seconds(5), 6},
+      {"the clock set back a day", Clock::at(7, 12, 2026, 10), Clock::at(6, 12, 2026, 9),
+       r.substr(0, 6) + Y.substr(0, 5) + "L" + Y.substr(0, 12),
+       r.substr(0, 5) + Y.substr(0, 6) + "L" + Y.substr(0, 12), hours(15), 6},
+      {"across a month", Clock::at(30, 11, 2026, 23, 59, 59), Clock::at(1, 12, 2026, 0, 0, 1),
+       Y.substr(0, 11) + "L" + Y.substr(0, 12), Y.substr(0, 11) + "L" + Y.substr(0, 12),
+       hours(24) - seconds(1), 1},
+      {"across a year", Clock::at(31, 12, 2026, 23, 59, 59), Clock::at(1, 1, 2027, 0, 0, 1),
+       r.substr(0, 11) + "L" + r.substr(0, 12), Y.substr(0, 11) + "L" + Y.substr(0, 12),
+       hours(24) - seconds(1), 0},
+      {"from the last door's day", Clock::at(24, 12, 2026, 23, 0), Clock::at(25, 12, 2026, 1, 0),
+       r.substr(0, 11) + "L" + r.substr(0, 11) + "Y", r.substr(0, 11) + "L" + r.substr(0, 12),
+       hours(23), 0},
+      {"the same day later", Clock::at(6, 12, 2026, 8), Clock::at(6, 12, 2026, 20),
+       r.substr(0, 5) + Y.substr(0, 6) + "L" + Y.substr(0, 12),
+       r.substr(0, 5) + Y.substr(0, 6) + "L" + Y.substr(0, 12), hours(4), 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ScopedWorkingDirectory here(dir.path());
+    std::filesystem::create_directory(dir.path() / "texte");
+    writeBytes(dir / "texte/tag12.txt", "Vers\r\n");
+    RecordingView view;
+    Clock clock(c.started);
+    CalendarController controller(view, [&clock] { return clock.read(); });
+    controller.FormCreate();
+    EXPECT_EQ(view.doorStates(), c.before);
+
+    clock.set(c.later);
+    controller.followLocalDate();
+    EXPECT_EQ(view.doorStates(), c.after);
+    EXPECT_EQ(controller.dayLeft(), c.dayLeft);
+    for (int door = 1; door <= kDoorCount; ++door) {
+      if (doorKind(door) == DoorKind::Verse && door != 12) {
+        controller.stDoorDblClick(door);
+        EXPECT_EQ(fileExists(verseFilePath(dir.str(), door)), door == c.opens) << door;
+      }
+    }
+  }
+}
+
+// Even where no timer told the calendar of midnight, a double-click goes by the date it came on.
+TEST_F(CalendarControllerTest, AnActivationGoesByTheDateOfTheDoubleClick) {
+  FakeLocalClock clock(FakeLocalClock::at(5, 12, 2026, 23, 59, 48));
+  m_controller.emplace(m_view, [&clock] { return clock.read(); });
+  m_controller->FormCreate();
+  clock.set(FakeLocalClock::at(6, 12, 2026, 0, 0, 5));
+  m_controller->stDoorDblClick(6);
+  EXPECT_TRUE(fileExists(path("texte/tag6.txt")));
+  EXPECT_TRUE(m_view.verseVisible);
+  // Yesterday's door, never opened, is missed now; the verse panel stays.
+  m_controller->stDoorDblClick(5);
+  EXPECT_FALSE(fileExists(path("texte/tag5.txt")));
+  EXPECT_EQ(m_view.doors.at(5).colour, kRed);
+  EXPECT_FALSE(m_view.doors.at(5).enabled);
+  EXPECT_EQ(m_view.doors.at(6).colour, kLime);
+  EXPECT_TRUE(m_view.verseVisible);
 }
 
 // ---------------------------------------------------------------------------------------------

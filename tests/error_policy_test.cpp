@@ -82,12 +82,12 @@ TEST(ErrorPolicyTest, AbortEndsAtOnceWithTheExitCodeOfTheMainWindowsFate) {
     int exitCode;
   } cases[] = {
       {"OK before any window", {}, ErrorAnswer::Ok, std::nullopt, 0},
-      {"Abort before any window", {}, ErrorAnswer::Abort, 0, 0},
+      {"Abort before any window", {}, ErrorAnswer::Abort, 3, 0},
       {"OK with the window", {built}, ErrorAnswer::Ok, std::nullopt, 0},
-      {"Abort with the window", {built}, ErrorAnswer::Abort, 0, 0},
+      {"Abort with the window", {built}, ErrorAnswer::Abort, 3, 0},
       {"OK without a window", {failed}, ErrorAnswer::Ok, std::nullopt, 217},
       {"Abort without a window", {failed}, ErrorAnswer::Abort, 217, 217},
-      {"Abort with a window built after a failure", {failed, built}, ErrorAnswer::Abort, 0, 0},
+      {"Abort with a window built after a failure", {failed, built}, ErrorAnswer::Abort, 3, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

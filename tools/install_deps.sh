@@ -18,6 +18,7 @@ others=(
   libfuse3-dev fuse3      # the power-cut test file system (tests/powercut_fs/)
   xvfb openbox x11-utils  # the window contract on a real X server with a window manager
   libx11-dev libxtst-dev libxcb1-dev  # ... driven through XTest (tests/x11/)
+  libfaketime             # the window across a real midnight on a faked system clock
 )
 
 case ${1:-} in

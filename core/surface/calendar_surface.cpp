@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "picture_scaling.h"
+
 namespace fp {
 
 CalendarSurface::CalendarSurface(SurfaceHost& host, DateSource today, SurfaceClock clock,
@@ -21,6 +23,7 @@ CalendarSurface::CalendarSurface(SurfaceHost& host, DateSource today, SurfaceClo
 void CalendarSurface::setLayout(const WindowLayout& layout, int dpi) {
   m_layout = layout;
   m_dpi = dpi;
+  growPicture();
   placeFocusMark();
   m_host.repaint({0, 0, layout.clientSize.width, layout.clientSize.height});
 }
@@ -125,7 +128,39 @@ bool CalendarSurface::answerKey(Key key) {
 }
 
 void CalendarSurface::tick() {
+  if (m_dayEnds && m_clock() >= *m_dayEnds) {
+    m_dayEnds.reset();
+    m_controller.followLocalDate();
+  }
   m_hints.tick(m_clock());
+  publishHint();
+}
+
+void CalendarSurface::localDateMayHaveChanged() {
+  m_controller.followLocalDate();
+}
+
+void CalendarSurface::dateRead(bool changed) {
+  const std::optional<Millis> left = m_controller.dayLeft();
+  m_dayEnds = left ? std::optional(m_clock() + *left) : std::nullopt;
+  if (changed) {
+    // A hint may tell of the day before; the next one waits its full rest.
+    m_hints.pressed();
+    if (m_refusedDoor != 0) {
+      const int refused = std::exchange(m_refusedDoor, 0);
+      m_refusal.clear();
+      m_host.accessibleChanged(refused, AccessibleChange::Description);
+    }
+  }
+  // Before any key the focus starts on today's door: a new day moves it there.
+  if (m_focus == 0) {
+    const int start = focusedElement();
+    if (changed && start != m_startingFocus) {
+      placeFocusMark();
+      m_host.accessibleChanged(start, AccessibleChange::Focus);
+    }
+    m_startingFocus = start;
+  }
   publishHint();
 }
 
@@ -144,9 +179,14 @@ void CalendarSurface::buttonPressed(MouseButton button, Point client) {
   if (press.kind == ElementKind::VersePanel || press.kind == ElementKind::PicturePanel) {
     m_pressedPanel = press.kind;
   }
-  if (completesDoubleClick(press)) {
+  if (pairsWithFirstPress(press)) {
     // A third press starts afresh.
     m_firstPress.reset();
+    // Whether the label takes the double-click depends on the date of this press.
+    m_controller.followLocalDate();
+    if (!label(press.door).enabled) {
+      return;
+    }
     // The door takes the focus as a pressed button does, so a panel it shows returns it there.
     moveFocus(press.door);
     m_controller.stDoorDblClick(press.door);
@@ -155,10 +195,10 @@ void CalendarSurface::buttonPressed(MouseButton button, Point client) {
   m_firstPress = press;
 }
 
-bool CalendarSurface::completesDoubleClick(const Press& press) const {
-  // Only an enabled label takes a double-click, and only when both presses landed on it.
+bool CalendarSurface::pairsWithFirstPress(const Press& press) const {
+  // Only a label takes a double-click (an enabled one), and only when both presses landed on it.
   if (!m_firstPress || press.kind != ElementKind::Label || m_firstPress->kind != press.kind ||
-      m_firstPress->door != press.door || !label(press.door).enabled) {
+      m_firstPress->door != press.door) {
     return false;
   }
   return press.when - m_firstPress->when <= m_doubleClickTime &&
@@ -191,7 +231,10 @@ void CalendarSurface::publishHint() {
     m_publishedHint = shown;
     m_host.showHint(shown);
   }
-  const std::optional<Millis> deadline = m_hints.nextDeadline();
+  std::optional<Millis> deadline = m_hints.nextDeadline();
+  if (m_dayEnds) {
+    deadline = deadline ? std::min(*deadline, *m_dayEnds) : *m_dayEnds;
+  }
   if (deadline) {
     const Millis delay = *deadline - m_clock();
     m_host.tickAfter(delay > Millis(0) ? delay : Millis(0));
@@ -335,6 +378,8 @@ void CalendarSurface::placeFocusMark() {
 }
 
 void CalendarSurface::activateDoor(int door) {
+  // Whether the door opens depends on the date of this key.
+  m_controller.followLocalDate();
   moveFocus(door);
   const unsigned shownBefore = m_panelsShown;
   if (doorReachable(door) && label(door).enabled) {
@@ -512,6 +557,7 @@ void CalendarSurface::showPicture(DecodedPicture picture) {
   const bool wasVisible = std::exchange(m_state.pictureVisible, true);
   m_picture = std::move(picture);
   m_state.pictureSize = {m_picture.width, m_picture.height};
+  growPicture();
   ++m_panelsShown;
   m_host.repaint(m_layout.picturePanel);
   if (!wasVisible) {
@@ -523,6 +569,7 @@ void CalendarSurface::showPicture(DecodedPicture picture) {
 
 void CalendarSurface::hidePicture() {
   m_picture = DecodedPicture{};
+  m_grownPicture = DecodedPicture{};
   m_state.pictureSize = {};
   m_state.pictureVisible = false;
   m_host.repaint(m_layout.picturePanel);
@@ -530,6 +577,12 @@ void CalendarSurface::hidePicture() {
   if (focusedElement() == kPictureElement) {
     moveFocus(focusAfterPanel());
   }
+}
+
+void CalendarSurface::growPicture() {
+  const Size drawn = drawnPictureSize(m_state.pictureSize, m_layout.dpi);
+  m_grownPicture =
+      drawn == m_state.pictureSize ? DecodedPicture{} : scaledPicture(m_picture, drawn);
 }
 
 void CalendarSurface::showInformation(const std::string& caption, const std::string& text) {

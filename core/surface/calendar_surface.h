@@ -79,7 +79,12 @@ class CalendarSurface : public CalendarView {
 
   const SurfaceState& state() const { return m_state; }
   std::vector<SceneElement> scene() const { return buildScene(m_layout, m_state); }
+  // The picture the panel shows as it was loaded, and as the panel draws it: at the size
+  // drawnPictureSize() gives for the layout's resolution.
   const DecodedPicture& picture() const { return m_picture; }
+  const DecodedPicture& shownPicture() const {
+    return m_grownPicture.isEmpty() ? m_picture : m_grownPicture;
+  }
   const std::vector<std::string>& verseLines() const { return m_state.verseLines; }
   const std::optional<ShownHint>& hint() const { return m_hints.shown(); }
 
@@ -96,6 +101,10 @@ class CalendarSurface : public CalendarView {
   bool keyPressed(const KeyPress& press);
   // The time asked for through SurfaceHost::tickAfter has come.
   void tick();
+  // The local date may have jumped: the clock or the time zone was set, the computer woke, the
+  // window became active again. The calendar reads it again and follows it (followLocalDate()).
+  // Midnight itself needs no call: the surface asks for a tick then.
+  void localDateMayHaveChanged();
 
   // An item of kCalendarMenu was chosen; and whether a checkable one shows its check mark.
   void menuChosen(MenuCommand command);
@@ -134,6 +143,7 @@ class CalendarSurface : public CalendarView {
   void hidePicture() override;
   void showInformation(const std::string& caption, const std::string& text) override;
   void closeWindow() override;
+  void dateRead(bool changed) override;
 
  private:
   struct Press {
@@ -147,8 +157,10 @@ class CalendarSurface : public CalendarView {
     return m_state.labels[static_cast<std::size_t>(door)];
   }
   std::optional<SceneElement> elementAt(Point client) const;
-  bool completesDoubleClick(const Press& press) const;
-  // Tells the host about the hint and the next tick, after anything that may change them.
+  // Whether `press` is the second press on the same label as the first, in time and place.
+  bool pairsWithFirstPress(const Press& press) const;
+  // Tells the host about the hint and the next tick (the hint's, or midnight's), after anything
+  // that may change them.
   void publishHint();
 
   // A door's label shows, at least in part beside the verse panel: it can take the focus.
@@ -167,6 +179,8 @@ class CalendarSurface : public CalendarView {
   void closePanel(int element);
   // The doors the verse panel covers change whether they show when it comes or goes.
   void announceDoorsBeneathVerse();
+  // The shown picture drawn larger where the layout's resolution asks for it.
+  void growPicture();
 
   SurfaceHost& m_host;
   SurfaceClock m_clock;
@@ -174,11 +188,16 @@ class CalendarSurface : public CalendarView {
   CalendarController m_controller;
   HintRules m_hints;
   std::optional<ShownHint> m_publishedHint;
+  // When, on m_clock, the date read last stops being today's: the one tick of a resting calendar.
+  std::optional<Millis> m_dayEnds;
+  // The door the focus starts on, as last told to screen readers, while no key has moved it.
+  int m_startingFocus = 0;
 
   WindowLayout m_layout = designedLayout();
   int m_dpi = kDesignedDpi;
   SurfaceState m_state;
   DecodedPicture m_picture;
+  DecodedPicture m_grownPicture;  // empty where the picture is drawn at its own size
 
   // The last left press that may be the first half of a double-click.
   std::optional<Press> m_firstPress;

@@ -18,7 +18,10 @@ std::vector<SceneElement> buildScene(const WindowLayout& layout, const SurfaceSt
   std::vector<SceneElement> scene;
   scene.reserve(2 * kDoorCount + 4);
   if (state.backgroundVisible) {
-    scene.push_back(element(ElementKind::Background, layout.background));
+    SceneElement photograph = element(ElementKind::Background, layout.background);
+    const Size drawn = drawnPictureSize(kPhotographSize, layout.dpi);
+    photograph.picture = {layout.background.left, layout.background.top, drawn.width, drawn.height};
+    scene.push_back(photograph);
   }
   for (int door = 1; door <= kDoorCount; ++door) {
     SceneElement circle =
@@ -28,7 +31,9 @@ std::vector<SceneElement> buildScene(const WindowLayout& layout, const SurfaceSt
   }
   if (state.pictureVisible) {
     SceneElement panel = element(ElementKind::PicturePanel, layout.picturePanel);
-    panel.pictureOrigin = pictureOriginIn(layout.picturePanel, state.pictureSize);
+    const Size drawn = drawnPictureSize(state.pictureSize, layout.dpi);
+    const Point origin = pictureOriginIn(layout.picturePanel, drawn);
+    panel.picture = {origin.x, origin.y, drawn.width, drawn.height};
     scene.push_back(panel);
   }
   for (int door : kLabelCreationOrder) {

@@ -30,7 +30,7 @@ struct SurfaceState {
   bool verseVisible = false;
   std::vector<std::string> verseLines;
   bool pictureVisible = false;
-  Size pictureSize;  // of the picture the panel shows; empty for none
+  Size pictureSize;  // the own size of the picture the panel shows; empty for none
   // The dotted rectangle around what has the keyboard focus, once the keyboard has been used.
   std::optional<Rect> focusMark;
 
@@ -51,9 +51,9 @@ struct SceneElement {
   int door = 0;              // circles and labels
   std::uint32_t colour = 0;  // a circle's fill
   bool enabled = true;       // a label's look: a disabled one shows its number greyed
-  // The picture panel: where the picture's top-left pixel lands. The picture keeps its own size
-  // and is cut at `bounds`.
-  Point pictureOrigin;
+  // The photograph and the picture panel: where the whole picture is drawn, at the size
+  // drawnPictureSize() gives for the layout's resolution; it is cut at `bounds`.
+  Rect picture;
 };
 
 // The visible elements in drawing order, lowest first: the photograph, the 24 circles, the picture
@@ -68,7 +68,7 @@ inline constexpr std::array<int, kDoorCount> kLabelCreationOrder{
 // Where the focus mark goes around a door's number or inside a panel.
 Rect focusMarkAround(Rect element, ElementKind kind);
 
-// Where a picture of `size` lands in `frame`: centred at its natural size, never scaled.
+// Where a picture drawn at `size` lands in `frame`: centred.
 Point pictureOriginIn(Rect frame, Size size);
 
 // The topmost visible element under `point` that takes input (the focus mark takes none), or

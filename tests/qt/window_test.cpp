@@ -5,10 +5,12 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -16,12 +18,53 @@
 #include <vector>
 
 #include "calendar_accessible.h"
+#include "local_date.h"
 #include "qt_convert.h"
 #include "verse_wrap.h"
 #include "window_test_support.h"
 
 namespace fp::test {
 namespace {
+
+// ---------------------------------------------------------------------------------------------
+// The date on the system's clock
+
+// Run by CTest under libfaketime (tests/CMakeLists.txt), with the clock started seconds before
+// midnight on 5 December: the window's own timer and the system's date, nothing stepped by hand.
+TEST(WindowAcrossMidnight, OpensTheNewDaysDoorAndShowsYesterdaysAsMissed) {
+  if (std::getenv("FP_FAKED_MIDNIGHT") == nullptr) {
+    GTEST_SKIP() << "needs the system's clock faked to just before midnight";
+  }
+  TempDir dir;
+  ScopedWorkingDirectory here(dir.path());
+  TfAdvent window(localDay, kDesignedDpi);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_EQ(window.controller().capturedDay(), 5) << "started after midnight: start it earlier";
+  const SurfaceState& state = window.surface().state();
+  EXPECT_EQ(state.circleColours[5], kYellow);
+
+  QElapsedTimer waited;
+  waited.start();
+  while (window.controller().capturedDay() == 5 && waited.elapsed() < 20000) {
+    QTest::qWait(100);
+  }
+  ASSERT_EQ(window.controller().capturedDay(), 6);
+  EXPECT_EQ(state.circleColours[5], kRed);
+  EXPECT_FALSE(state.labels[5].enabled);
+  EXPECT_EQ(state.circleColours[6], kYellow);
+  EXPECT_TRUE(state.labels[6].enabled);
+
+  const Rect label6 = window.surface().layout().labels[5];
+  const QPoint centre = window.calendarArea()->qtPoint(centreOf(label6));
+  // Press and release, then the second press as Qt delivers it: a double-click.
+  QTest::mouseClick(window.calendarArea(), Qt::LeftButton, {}, centre);
+  QTest::mouseDClick(window.calendarArea(), Qt::LeftButton, {}, centre);
+  QTest::mouseRelease(window.calendarArea(), Qt::LeftButton, {}, centre);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "texte/tag6.txt"));
+  EXPECT_TRUE(state.verseVisible);
+  EXPECT_EQ(state.circleColours[6], kLime);
+}
 
 // ---------------------------------------------------------------------------------------------
 // The keyboard

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "calendar_surface.h"
+#include "door_hint_texts.h"
+#include "fake_local_clock.h"
 #include "recording_host.h"
 #include "temp_dir.h"
 
@@ -25,6 +29,18 @@ class CalendarSurfaceTest : public ::testing::Test {
         m_host, [date] { return date; }, [this] { return m_now; }, kDoubleClickTime);
     m_surface->controller().FormCreate();
     return *m_surface;
+  }
+  // Started on the wall clock `m_wall`, set to `now`; pass() moves it on with the window's clock.
+  CalendarSurface& startAt(FakeLocalClock::Time now) {
+    m_wall.set(now);
+    m_surface.emplace(
+        m_host, [this] { return m_wall.read(); }, [this] { return m_now; }, kDoubleClickTime);
+    m_surface->controller().FormCreate();
+    return *m_surface;
+  }
+  void pass(Millis time) {
+    m_now += time;
+    m_wall.advance(time);
   }
   Point label(int door) const {
     return centreOf(designedLayout().labels[static_cast<std::size_t>(door - 1)]);
@@ -50,6 +66,7 @@ class CalendarSurfaceTest : public ::testing::Test {
   ScopedWorkingDirectory m_workingDirectory{m_dir.path()};
   RecordingHost m_host;
   Millis m_now{100000};
+  FakeLocalClock m_wall{FakeLocalClock::at(1, 12, 2026)};
   std::optional<CalendarSurface> m_surface;
 };
 
@@ -362,6 +379,120 @@ TEST_F(CalendarSurfaceTest, TheFocusStartsOnTodaysDoorWhereItOpensElseOnDoorOne)
     SCOPED_TRACE(::testing::Message() << c.date.day << "." << c.date.month << ".");
     EXPECT_EQ(start(c.date).focusedElement(), c.focus);
   }
+}
+
+// Started at 23:59:48 on 5 December, or on 7 December for the clock set back; each case ends on
+// 6 December.
+TEST_F(CalendarSurfaceTest, TheDoorsFollowTheDateWhileTheCalendarRuns) {
+  using Clock = FakeLocalClock;
+  const Clock::Time beforeMidnight = Clock::at(5, 12, 2026, 23, 59, 48);
+  const Clock::Time afterMidnight = Clock::at(6, 12, 2026, 0, 0, 5);
+  const Millis day = std::chrono::hours(24);
+  struct Case {
+    const char* name;
+    Clock::Time started;
+    std::function<void(CalendarSurface&)> act;
+    std::uint32_t circle5;
+    std::uint32_t circle6;
+    int focus;
+    Millis nextTick;
+  };
+  const Case cases[] = {
+      {"midnight's tick", beforeMidnight,
+       [this](CalendarSurface& surface) {
+         EXPECT_EQ(m_host.tickDelay, Millis(12000)) << "the one tick of a resting calendar";
+         pass(Millis(12000));
+         surface.tick();
+       },
+       kRed, kYellow, 6, day},
+      {"a tick that came early", beforeMidnight,
+       [this](CalendarSurface& surface) {
+         m_now += Millis(12000);
+         m_wall.advance(Millis(11900));
+         surface.tick();
+       },
+       kYellow, kYellow, 5, Millis(100)},
+      {"woken after midnight, the tick not yet due", beforeMidnight,
+       [this](CalendarSurface& surface) {
+         m_now += Millis(1000);  // the window's clock stood while the computer slept
+         m_wall.set(Clock::at(6, 12, 2026, 8, 0));
+         surface.localDateMayHaveChanged();
+       },
+       kRed, kYellow, 6, std::chrono::hours(16)},
+      {"the clock set back a day", Clock::at(7, 12, 2026, 10, 0),
+       [this](CalendarSurface& surface) {
+         m_wall.set(Clock::at(6, 12, 2026, 9, 0));
+         surface.localDateMayHaveChanged();
+       },
+       kRed, kYellow, 6, std::chrono::hours(15)},
+      {"a double-click after a missed tick", beforeMidnight,
+       [this, afterMidnight](CalendarSurface&) {
+         m_wall.set(afterMidnight);
+         doubleClick(label(6));
+       },
+       kRed, kLime, kVerseElement, day - Millis(5000)},
+      {"Enter after a missed tick", beforeMidnight,
+       [afterMidnight, this](CalendarSurface& surface) {
+         surface.keyPressed(Key::Tab);  // from today's door 5 to door 6
+         m_wall.set(afterMidnight);
+         surface.keyPressed(Key::Enter);
+       },
+       kRed, kLime, kVerseElement, day - Millis(5000)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_host = RecordingHost();
+    CalendarSurface& surface = startAt(c.started);
+    c.act(surface);
+    const SurfaceState& state = surface.state();
+    EXPECT_EQ(state.circleColours[5], c.circle5);
+    EXPECT_EQ(state.labels[5].enabled, c.circle5 != kRed);
+    EXPECT_EQ(state.labels[5].hint, hintOfColour(c.circle5 == kRed ? 'R' : 'Y'));
+    EXPECT_EQ(state.circleColours[6], c.circle6);
+    EXPECT_TRUE(state.labels[6].enabled);
+    EXPECT_EQ(exists("texte/tag6.txt"), c.circle6 == kLime);
+    EXPECT_FALSE(exists("texte/tag5.txt"));
+    EXPECT_EQ(surface.focusedElement(), c.focus);
+    EXPECT_EQ(m_host.tickDelay, c.nextTick);
+    std::filesystem::remove_all(m_dir.path() / "texte");
+  }
+}
+
+TEST_F(CalendarSurfaceTest, AtMidnightAShownPanelStaysAShowingHintGoesAndScreenReadersHear) {
+  CalendarSurface& surface = startAt(FakeLocalClock::at(5, 12, 2026, 23, 59, 48));
+  EXPECT_EQ(surface.focusedElement(), 5);
+  doubleClick(label(5));
+  ASSERT_TRUE(surface.state().verseVisible);
+  const std::vector<std::string> verse = surface.verseLines();
+  surface.pointerMoved(label(7), {700, 300});
+  pass(Millis(kHintDelayMs));
+  surface.tick();
+  ASSERT_TRUE(m_host.hint);
+
+  m_host.announced.clear();
+  pass(Millis(12000));
+  surface.tick();
+  EXPECT_FALSE(m_host.hint);
+  EXPECT_TRUE(surface.state().verseVisible);
+  EXPECT_EQ(surface.verseLines(), verse);
+  EXPECT_EQ(surface.focusedElement(), kVerseElement);
+  // Door 5, opened yesterday, now says so in its hint too; door 4 stays missed.
+  EXPECT_EQ(surface.state().labels[5].hint, kOpenedHint);
+  EXPECT_EQ(surface.accessible(5).name, doorAccessibleName(5, DoorStanding::Opened));
+  EXPECT_EQ(surface.accessible(6).name, doorAccessibleName(6, DoorStanding::Today));
+  const auto told = [this](int door, AccessibleChange change) {
+    return std::find(m_host.announced.begin(), m_host.announced.end(), std::pair{door, change}) !=
+           m_host.announced.end();
+  };
+  EXPECT_TRUE(told(6, AccessibleChange::Name));
+  EXPECT_TRUE(told(5, AccessibleChange::Description));
+  EXPECT_FALSE(told(6, AccessibleChange::Focus)) << "the focus is on the verse";
+  // The hint comes again after a full rest.
+  surface.pointerMoved(label(8), {100, 100});
+  pass(Millis(kHintDelayMs));
+  surface.tick();
+  ASSERT_TRUE(m_host.hint);
+  EXPECT_EQ(m_host.hint->door, 8);
 }
 
 TEST_F(CalendarSurfaceTest, F10OpensTheMenuAndOtherKeysAreHandedOn) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -158,6 +159,44 @@ TEST(SurfaceScene, APictureIsCentredAtItsNaturalSize) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.size.width << "x" << c.size.height);
     EXPECT_EQ(pictureOriginIn(frame, c.size), c.origin);
+  }
+}
+
+// At the designed resolution and below a picture keeps its own pixels, cut at its scaled place;
+// above, it grows as the controls do, and the photograph fills its place exactly.
+TEST(SurfaceScene, PicturesGrowWithTheLayoutOnlyAboveTheDesignedResolution) {
+  struct Case {
+    int dpi;
+    Rect photograph;  // where the whole photograph is drawn
+    Rect picture;     // a 480 x 343 day picture
+    Rect small;       // a 16 x 12 one
+  };
+  const Case cases[] = {
+      {96, {1, 1, 1000, 667}, {161, 97, 480, 343}, {393, 262, 16, 12}},
+      {120, {1, 1, 1000, 667}, {261, 164, 480, 343}, {493, 329, 16, 12}},
+      {144, {1, 1, 1200, 800}, {313, 197, 576, 412}, {591, 396, 19, 14}},
+      {192, {2, 2, 1600, 1067}, {418, 262, 768, 549}, {789, 527, 26, 19}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dpi);
+    const WindowLayout layout = scaledLayout(c.dpi);
+    SurfaceState state;
+    const std::vector<SceneElement> withPhotograph = buildScene(layout, state);
+    EXPECT_EQ(withPhotograph.front().picture, c.photograph);
+    EXPECT_EQ(withPhotograph.front().bounds, layout.background);
+    if (c.dpi > kDesignedDpi) {
+      EXPECT_EQ(c.photograph, layout.background) << "fills its place";
+    }
+    state = withPicture();
+    const auto panelOf = [&](Size size) {
+      state.pictureSize = size;
+      const std::vector<SceneElement> scene = buildScene(layout, state);
+      return std::find_if(scene.begin(), scene.end(),
+                          [](const SceneElement& e) { return e.kind == ElementKind::PicturePanel; })
+          ->picture;
+    };
+    EXPECT_EQ(panelOf({480, 343}), c.picture);
+    EXPECT_EQ(panelOf({16, 12}), c.small);
   }
 }
 

@@ -2,8 +2,8 @@
 // paints for X11 at the same resolution: the same window built here on Qt's offscreen platform,
 // whose device pixels are its layout pixels, as on X11.
 //
-//   frame_check compare SHOT SCALE           the client area's size, the photograph at one image
-//                                            pixel to one screen pixel, door 1, and every pixel
+//   frame_check compare SHOT SCALE           the client area's size, the photograph at its size
+//                                            for the resolution, door 1, and every pixel
 //   frame_check where SHOT SCALE N|verse     prints the screen position of the middle of door N's
 //                                            label or of the verse panel
 //   frame_check verse SHOT SCALE shown|gone  whether the verse panel shows
@@ -13,9 +13,11 @@
 // its content folders. Exits with 1 when a check fails, 2 on wrong use.
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -23,6 +25,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "background_photograph.h"
 #include "calendar_application.h"
 #include "calendar_area.h"
 #include "local_date.h"
@@ -57,8 +60,30 @@ struct Reference {
   WindowLayout layout;
 };
 
+// The photograph as the calendar draws it at `dpi`: its own pixels up to 120 dpi, grown with the
+// layout from its sharper copy above.
+QImage drawnPhotograph(int dpi) {
+  const auto decoded = [](const QString& resource) {
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly)) {
+      throw std::runtime_error("no " + resource.toStdString());
+    }
+    const QByteArray bytes = file.readAll();
+    return decodeJpeg({reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                       static_cast<std::size_t>(bytes.size())});
+  };
+  BackgroundPhotograph photograph(decoded(QStringLiteral(":/background.jpg")), [&decoded] {
+    return decoded(QStringLiteral(":/background@2x.jpg"));
+  });
+  photograph.follow(dpi);
+  const DecodedPicture& picture = photograph.picture();
+  return QImage(reinterpret_cast<const uchar*>(picture.pixels.data()), picture.width,
+                picture.height, qsizetype(picture.width) * 4, QImage::Format_RGB32)
+      .copy();
+}
+
 Reference paintReference(int dpi) {
-  TfAdvent window(localDate, dpi);
+  TfAdvent window(localDay, dpi);
   window.show();
   if (!QTest::qWaitForWindowExposed(&window)) {
     throw std::runtime_error("the reference window was never shown");
@@ -67,8 +92,25 @@ Reference paintReference(int dpi) {
           window.surface().layout()};
 }
 
-// A square of the photograph that no door covers, in area coordinates.
-QPoint freePatch(const WindowLayout& layout) {
+// How much a square of the area varies: a smooth one (the blurred lights, a photograph grown
+// smoothly) matches a few pixels beside its place as well as at it.
+int detailOf(const QImage& area, QPoint corner) {
+  int darkest = 255;
+  int brightest = 0;
+  for (int dy = 0; dy < kPatch; ++dy) {
+    for (int dx = 0; dx < kPatch; ++dx) {
+      const int green = qGreen(area.pixel(corner + QPoint(dx, dy)));
+      darkest = std::min(darkest, green);
+      brightest = std::max(brightest, green);
+    }
+  }
+  return brightest - darkest;
+}
+
+// A square of the photograph that no door covers and with detail enough to be found at one place
+// only, in area coordinates.
+QPoint freePatch(const Reference& reference) {
+  const WindowLayout& layout = reference.layout;
   const Rect& photo = layout.background;
   for (int y = photo.top + 8; y + kPatch < photo.top + photo.height; y += 16) {
     for (int x = photo.left + 8; x + kPatch < photo.left + photo.width; x += 16) {
@@ -78,7 +120,7 @@ QPoint freePatch(const WindowLayout& layout) {
         free = !intersects(patch, layout.circles[static_cast<std::size_t>(i)]) &&
                !intersects(patch, layout.labels[static_cast<std::size_t>(i)]);
       }
-      if (free) {
+      if (free && detailOf(reference.area, {x, y}) >= 96) {
         return {x, y};
       }
     }
@@ -100,7 +142,7 @@ bool patchAt(const QImage& shot, const QImage& reference, QPoint inShot, QPoint 
 
 // Where the client area's top-left pixel lies in the screenshot.
 std::optional<QPoint> locateArea(const QImage& shot, const Reference& reference) {
-  const QPoint patch = freePatch(reference.layout);
+  const QPoint patch = freePatch(reference);
   if (patch.x() < 0) {
     return std::nullopt;
   }
@@ -139,13 +181,14 @@ int compare(const QImage& shot, const Reference& reference, QPoint origin, int s
     return 1;
   }
 
-  // The photograph: image pixels one to one, far apart, so that any stretching shows.
-  const QImage photograph(QStringLiteral(":/background.jpg"));
+  // The photograph at its size for the resolution, pixels far apart, so that any stretching
+  // shows.
+  const QImage photograph = drawnPhotograph(layout.dpi);
   const QPoint photo(layout.background.left, layout.background.top);
   int photoMisses = 0;
   int photoChecked = 0;
-  for (int y = 40; y < 660; y += 97) {
-    for (int x = 40; x < 1000; x += 131) {
+  for (int y = 40; y < photograph.height(); y += 97) {
+    for (int x = 40; x < photograph.width(); x += 131) {
       const QPoint at = photo + QPoint(x, y);
       if (at.x() >= client.width() || at.y() >= client.height() ||
           reference.area.pixel(at) != photograph.pixel(x, y)) {
@@ -156,7 +199,8 @@ int compare(const QImage& shot, const Reference& reference, QPoint origin, int s
     }
   }
   report(photoChecked >= 10 && photoMisses == 0,
-         "the photograph keeps one image pixel to one screen pixel (" +
+         "the photograph is drawn " + std::to_string(photograph.width()) + " x " +
+             std::to_string(photograph.height()) + " (" +
              std::to_string(photoChecked - photoMisses) + " of " + std::to_string(photoChecked) +
              " pixels)");
 

@@ -249,7 +249,14 @@ class Win32ContractDriver : public WindowDriver {
 
   int focusBorder() const override { return GetSystemMetrics(SM_CXFOCUSBORDER); }
 
-  void moveTo(Point at) override { moveMouseTo(toScreen(at)); }
+  void moveTo(Point at) override {
+    moveMouseTo(toScreen(at));
+    const Size client = clientSize();
+    if (at.x < 0 || at.y < 0 || at.x >= client.width || at.y >= client.height) {
+      // Off the client area: the system tells the window on a timer of its own.
+      pump(450);
+    }
+  }
 
   void click(Point at, MouseButton button) override {
     moveMouseTo(toScreen(at));

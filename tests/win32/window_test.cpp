@@ -7,6 +7,7 @@
 
 #include <commctrl.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "dialog_texts.h"
 #include "error_policy.h"
+#include "fake_local_clock.h"
 #include "layout_expectations.h"
 #include "monitor_facts.h"
 #include "program.h"
@@ -104,6 +106,54 @@ TEST_F(Win32WindowTest, MovingToAScreenOfAnotherResolutionLaysOutAgain) {
     EXPECT_EQ(fontHeight(calendar.doorFont()), geometry.doorFont);
     EXPECT_EQ(fontHeight(calendar.verseFont()), geometry.verseFont);
     expectVersePanelPainted(geometry.verse, [this](POINT at) { return surfacePixel(at); });
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The date while running
+
+// Windows tells its windows when the clock or the zone was set and when the computer woke; the
+// calendar then reads the date again, as at midnight on its own clock.
+TEST_F(Win32WindowTest, TheDateIsReadAgainAtMidnightAndWhenWindowsSaysItMayHaveJumped) {
+  struct Case {
+    const char* name;
+    std::function<void(FakeLocalClock&)> jump;
+  };
+  const Case cases[] = {
+      {"midnight on the window's clock",
+       [this](FakeLocalClock& wall) {
+         wall.advance(std::chrono::hours(2));
+         m_clock.advance(std::chrono::hours(2));
+       }},
+      {"the clock set",
+       [this](FakeLocalClock& wall) {
+         wall.set(FakeLocalClock::at(6, 12, 2026, 8));
+         SendMessageW(window(), WM_TIMECHANGE, 0, 0);
+       }},
+      {"woken from sleep",
+       [this](FakeLocalClock& wall) {
+         wall.set(FakeLocalClock::at(6, 12, 2026, 8));
+         SendMessageW(window(), WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeLocalClock wall(FakeLocalClock::at(5, 12, 2026, 23));
+    stop();
+    m_window = std::make_unique<TfAdvent>(
+        GetModuleHandleW(nullptr), [&wall] { return wall.read(); }, nullptr, &m_clock);
+    m_window->show(SW_SHOWNORMAL);
+    m_layout = scaledLayout(m_window->dpi());
+    pump(50);
+    const SurfaceState& state = m_window->surface().state();
+    ASSERT_EQ(state.circleColours[5], kYellow);
+    c.jump(wall);
+    pump(50);
+    EXPECT_EQ(state.circleColours[5], kRed);
+    EXPECT_FALSE(state.labels[5].enabled);
+    EXPECT_EQ(state.circleColours[6], kYellow);
+    EXPECT_EQ(circleColour(5), RGB(255, 0, 0)) << "painted";
+    stop();
   }
 }
 

@@ -94,12 +94,43 @@ std::pair<int, int> whiteColumns(const PaintedArea& painted, const Rect& area) {
   return {leftmost, rightmost};
 }
 
-// Where the photograph shows: at its own size from its place in the layout, cut at that place's
-// bounds (which scale with the screen's resolution, as the photograph does not).
+// Where the photograph shows: from its place in the layout, cut at that place's bounds. At
+// 120 dpi and below at its own size; above, grown with the layout, so that it fills its place.
 Rect photographExtent(const WindowLayout& layout, const DecodedPicture& photograph) {
   const Rect& place = layout.background;
-  return {place.left, place.top, std::min(place.width, photograph.width),
-          std::min(place.height, photograph.height)};
+  const Size drawn = drawnPictureSize({photograph.width, photograph.height}, layout.dpi);
+  return {place.left, place.top, std::min(place.width, drawn.width),
+          std::min(place.height, drawn.height)};
+}
+
+// How far a painted pixel of the photograph lies from the built-in one at its place: at its own
+// size the same pixel; grown, the nearest of the pixels around the point it was grown from, since
+// the larger photograph is drawn from its own sharper copy (a render of its own, its grain not
+// the same), which photographTolerance() allows for.
+int photographDistance(const WindowLayout& layout, const DecodedPicture& photograph, Point at,
+                       std::uint32_t seen) {
+  const Rect& place = layout.background;
+  const double scale = picturesGrow(layout.dpi) ? layout.dpi / double(kDesignedDpi) : 1.0;
+  const int x = static_cast<int>((at.x - place.left) / scale);
+  const int y = static_cast<int>((at.y - place.top) / scale);
+  const int reach = picturesGrow(layout.dpi) ? 2 : 0;
+  int nearest = 256;
+  for (int dy = -reach; dy <= reach; ++dy) {
+    for (int dx = -reach; dx <= reach; ++dx) {
+      const int px = std::clamp(x + dx, 0, photograph.width - 1);
+      const int py = std::clamp(y + dy, 0, photograph.height - 1);
+      const std::uint32_t expected =
+          fromPicturePixel(photograph.pixels[static_cast<std::size_t>(py * photograph.width + px)]);
+      nearest = std::min(nearest, std::max({std::abs(red(seen) - red(expected)),
+                                            std::abs(green(seen) - green(expected)),
+                                            std::abs(blue(seen) - blue(expected))}));
+    }
+  }
+  return nearest;
+}
+
+int photographTolerance(const WindowLayout& layout) {
+  return picturesGrow(layout.dpi) ? 24 : 8;
 }
 
 // A point of a circle's fill below its label's number.
@@ -150,13 +181,8 @@ TEST_F(WindowContract, StartupCreatesTheFoldersAndShowsThePhotographWithEveryDoo
     if (onACircle) {
       continue;
     }
-    const std::uint32_t expected = fromPicturePixel(photograph.pixels[static_cast<std::size_t>(
-        (free.y - shown.top) * photograph.width + free.x - shown.left)]);
-    const std::uint32_t seen = painted.at(free);
-    EXPECT_LE(
-        std::max({std::abs(red(seen) - red(expected)), std::abs(green(seen) - green(expected)),
-                  std::abs(blue(seen) - blue(expected))}),
-        8)
+    EXPECT_LE(photographDistance(layout(), photograph, free, painted.at(free)),
+              photographTolerance(layout()))
         << where(free);
   }
   // Every door's label and number, and every hint switched on.
@@ -171,6 +197,42 @@ TEST_F(WindowContract, StartupCreatesTheFoldersAndShowsThePhotographWithEveryDoo
   EXPECT_TRUE(buttons.minimise);
   EXPECT_FALSE(buttons.maximise);
   EXPECT_TRUE(buttons.resizable);
+}
+
+// Above 120 dpi the photograph grows with the controls and fills its place: no plain strips at
+// the right and the foot, and every door on the same spot of the photograph as designed.
+TEST_F(WindowContract, ThePhotographFillsItsPlaceAtEveryResolution) {
+  const DecodedPicture photograph = window().builtInPhotograph();
+  for (const int dpi : window().resolutions()) {
+    SCOPED_TRACE(dpi);
+    start({16, 12}, dpi);
+    const PaintedArea painted = window().paint();
+    const Rect shown = photographExtent(layout(), photograph);
+    if (picturesGrow(dpi)) {
+      EXPECT_EQ(shown, layout().background);
+    }
+    const int right = std::min(layout().clientSize.width, shown.left + shown.width) - 3;
+    const int bottom = std::min(layout().clientSize.height, shown.top + shown.height) - 3;
+    for (int row = 0; row <= 6; ++row) {
+      for (int column = 0; column <= 8; ++column) {
+        const Point at{shown.left + 2 + (right - shown.left - 2) * column / 8,
+                       shown.top + 2 + (bottom - shown.top - 2) * row / 6};
+        const bool onADoor =
+            std::any_of(layout().circles.begin(), layout().circles.end(),
+                        [at](const Rect& c) {
+                          return contains({c.left - 3, c.top - 3, c.width + 6, c.height + 6}, at);
+                        }) ||
+            std::any_of(layout().labels.begin(), layout().labels.end(),
+                        [at](const Rect& l) { return contains(l, at); });
+        if (!onADoor) {
+          EXPECT_LE(photographDistance(layout(), photograph, at, painted.at(at)),
+                    photographTolerance(layout()))
+              << where(at);
+        }
+      }
+    }
+    window().stop();
+  }
 }
 
 TEST_F(WindowContract, LayoutFollowsTheScreensResolution) {
@@ -308,34 +370,45 @@ TEST_F(WindowContract, ADoubleClickOpensADoorOnlyWhenBothPressesWereOnItsLabel) 
 
 TEST_F(WindowContract, APictureHidesThePhotographAndSixLabelsUntilClickedAnywhereOnIt) {
   place("bilder/tag3.jpg", testPicture("baseline.jpg"));
-  start({5, 12});
-  doubleClickDoor(3);
-  ASSERT_TRUE(window().reader(kPictureElement).showing);
-  // The picture at its natural size (16 x 12) in the middle of its frame, and the window's own
-  // colour around it, where the photograph was.
-  const PaintedArea painted = window().paint();
-  const DecodedPicture& picture = window().surface().picture();
-  ASSERT_EQ(picture.width, 16);
-  const Rect& frame = layout().picturePanel;
-  const Point origin{frame.left + (frame.width - 16) / 2, frame.top + (frame.height - 12) / 2};
-  for (const Point in : {Point{0, 0}, Point{15, 11}, Point{8, 6}}) {
-    EXPECT_EQ(painted.at({origin.x + in.x, origin.y + in.y}),
-              fromPicturePixel(picture.pixels[static_cast<std::size_t>(in.y * 16 + in.x)]))
-        << in.x << "," << in.y;
-  }
-  EXPECT_EQ(painted.at({origin.x - 1, origin.y - 1}), window().windowColour());
-  for (int door = 1; door <= kDoorCount; ++door) {
-    SCOPED_TRACE(door);
-    // The circle stays; its label and number go.
-    EXPECT_EQ(window().reader(door).showing, !labelHiddenByPicture(door));
-    EXPECT_EQ(numberShows(door), !labelHiddenByPicture(door));
-  }
-  // Near a corner of the frame, far from the small picture, closes it.
-  window().click({frame.left + 10, frame.top + frame.height - 10});
-  EXPECT_FALSE(window().reader(kPictureElement).showing);
-  for (int door : kLabelsHiddenByPicture) {
-    EXPECT_TRUE(window().reader(door).showing) << door;
-    EXPECT_TRUE(numberShows(door)) << door;
+  for (const int dpi : window().resolutions()) {
+    SCOPED_TRACE(dpi);
+    start({5, 12}, dpi);
+    doubleClickDoor(3);
+    ASSERT_TRUE(window().reader(kPictureElement).showing);
+    // The picture (16 x 12) in the middle of its frame, at its own size up to 120 dpi and grown
+    // with the layout above, and the window's own colour around it, where the photograph was.
+    const PaintedArea painted = window().paint();
+    ASSERT_EQ(window().surface().picture().width, 16);
+    const DecodedPicture& drawn = window().surface().shownPicture();
+    const Size size{scaleLength(16, std::max(dpi, kDesignedDpi)),
+                    scaleLength(12, std::max(dpi, kDesignedDpi))};
+    ASSERT_EQ(drawn.width, size.width);
+    ASSERT_EQ(drawn.height, size.height);
+    const Rect& frame = layout().picturePanel;
+    const Point origin{frame.left + (frame.width - size.width) / 2,
+                       frame.top + (frame.height - size.height) / 2};
+    for (const Point in :
+         {Point{0, 0}, Point{size.width - 1, size.height - 1}, Point{size.width / 2, 6}}) {
+      EXPECT_EQ(painted.at({origin.x + in.x, origin.y + in.y}),
+                fromPicturePixel(drawn.pixels[static_cast<std::size_t>(in.y * size.width + in.x)]))
+          << in.x << "," << in.y;
+    }
+    EXPECT_EQ(painted.at({origin.x - 1, origin.y - 1}), window().windowColour());
+    EXPECT_EQ(painted.at({origin.x + size.width, origin.y + size.height}), window().windowColour());
+    for (int door = 1; door <= kDoorCount; ++door) {
+      SCOPED_TRACE(door);
+      // The circle stays; its label and number go.
+      EXPECT_EQ(window().reader(door).showing, !labelHiddenByPicture(door));
+      EXPECT_EQ(numberShows(door), !labelHiddenByPicture(door));
+    }
+    // Near a corner of the frame, far from the small picture, closes it.
+    window().click({frame.left + 10, frame.top + frame.height - 10});
+    EXPECT_FALSE(window().reader(kPictureElement).showing);
+    for (int door : kLabelsHiddenByPicture) {
+      EXPECT_TRUE(window().reader(door).showing) << door;
+      EXPECT_TRUE(numberShows(door)) << door;
+    }
+    window().stop();
   }
 }
 
@@ -530,7 +603,8 @@ TEST_F(WindowContract, AFailedOpeningLeavesTheCircleYellow) {
   EXPECT_FALSE(window().reader(kVerseElement).showing);
 }
 
-TEST_F(WindowContract, AbortEndsTheProgramAtOnceWithExitCodeZero) {
+// Abort is a failure to whatever started the program, so its code is not 0.
+TEST_F(WindowContract, AbortEndsTheProgramAtOnceWithItsOwnNonZeroExitCode) {
   EXPECT_EXIT(
       {
         start({5, 12});
@@ -538,9 +612,9 @@ TEST_F(WindowContract, AbortEndsTheProgramAtOnceWithExitCodeZero) {
         window().answerNextDialog(DialogAnswer::Abort);
         doubleClickDoor(5);
         window().seenDialog();
-        std::exit(3);  // not reached
+        std::exit(0);  // not reached
       },
-      ::testing::ExitedWithCode(0), "");
+      ::testing::ExitedWithCode(kAbortExitCode), "");
 }
 
 // OK lets the program end; Abort ends it at once, inside the report. Either way the exit code tells

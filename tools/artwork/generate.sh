@@ -21,6 +21,9 @@ HERE="$ROOT/tools/artwork"
 WORK="${ARTWORK_TMP:-$(mktemp -d /tmp/flockenpforte-artwork.XXXXXX)}"
 mkdir -p "$WORK"
 SAMPLES_BG="${SAMPLES_BG:-256}"
+# The copy of twice the size for screens above 120 dpi: four times the pixels, so fewer samples
+# each (scaled down to 150 % the grain averages out; at 200 % it shows a little).
+SAMPLES_BG2X="${SAMPLES_BG2X:-64}"
 SAMPLES_DAY="${SAMPLES_DAY:-}"
 # Scenes lit by small flames, full of dim snow or of glossy and translucent
 # detail stay grainy at the usual 160 samples.
@@ -94,6 +97,7 @@ chosen() {
 if [ "${SKIP_RENDER:-0}" != 1 ]; then
     if [ "${SKIP_BACKGROUND:-0}" != 1 ]; then
         render scene_background "$WORK/background.png" "$SAMPLES_BG"
+        PERCENT=$((PERCENT * 2)) render scene_background "$WORK/background@2x.png" "$SAMPLES_BG2X"
     fi
     for day in "${CHOSEN_DAYS[@]}"; do
         render "$(printf 'scene_day%02d' "$day")" "$WORK/day$day.png" \
@@ -104,6 +108,8 @@ fi
 if [ "${SKIP_BACKGROUND:-0}" != 1 ]; then
     encode "$WORK/background.png" "$ROOT/resources/background.jpg" 153600
     check "$ROOT/resources/background.jpg" 1000 667 122880 194560
+    encode "$WORK/background@2x.png" "$ROOT/resources/background@2x.jpg" 409600
+    check "$ROOT/resources/background@2x.jpg" 2000 1334 307200 460800
 fi
 
 # Encode and check every chosen day before touching the committed files, so

@@ -6,6 +6,8 @@
 # after Tab; and the accessible tree at start-up as a screen reader reads it. The calendar runs in
 # a scratch folder with the shipped res\ and prepared content files.
 # Usage: screenshots.sh OUT_DIR [BUILD_DIR]   (BUILD_DIR defaults to build-win64)
+# DPIS chooses other resolutions (e.g. DPIS="144 192"; 192 needs a larger XVFB_SCREEN, such as
+# 2048x1536x24).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -57,9 +59,9 @@ shot() {
 today=$(date +%-d)
 month=$(date +%-m)
 # The calendar opens at its fixed place: on a screen this wide, label 16 lies near its right edge.
-export XVFB_SCREEN=1280x1024x24
+export XVFB_SCREEN=${XVFB_SCREEN:-1280x1024x24}
 start_xvfb
-for dpi in 96 120 144; do
+for dpi in ${DPIS:-96 120 144}; do
   prepare_window_prefix "$prefix" "$dpi"
   rm -rf "${scratch:?}"/*
   cp -r "$root/res" "$scratch/res"

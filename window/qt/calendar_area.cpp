@@ -99,10 +99,11 @@ Key surfaceKey(const QKeyEvent& event) {
 
 }  // namespace
 
-CalendarArea::CalendarArea(CalendarSurface& surface, DecodedPicture background, QWidget* parent)
-    : QWidget(parent), m_surface(surface), m_backgroundPixels(std::move(background)) {
+CalendarArea::CalendarArea(CalendarSurface& surface, BackgroundPhotograph photograph,
+                           QWidget* parent)
+    : QWidget(parent), m_surface(surface), m_photograph(std::move(photograph)) {
   substituteVerseFamily();
-  m_background = imageOver(m_backgroundPixels);
+  m_background = imageOver(m_photograph.picture());
   // Every pixel is painted here, the plain window colour included.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
@@ -127,6 +128,8 @@ void CalendarArea::applyLayout(const WindowLayout& layout) {
   m_verseFont = QFont(toQString(kVerseFontFamily));
   m_verseFont.setBold(kVerseFontBold);
   m_verseFont.setPixelSize(layout.verseFontHeight);
+  m_photograph.follow(layout.dpi);
+  m_background = imageOver(m_photograph.picture());
   update();
 }
 
@@ -228,7 +231,7 @@ void CalendarArea::paintEvent(QPaintEvent* event) {
     painter.setClipRect(bounds.intersected(dirty));
     switch (element.kind) {
       case ElementKind::Background:
-        painter.drawImage(bounds.topLeft(), m_background);
+        painter.drawImage(toQPoint({element.picture.left, element.picture.top}), m_background);
         break;
       case ElementKind::Circle:
         paintCircle(painter, element);
@@ -260,7 +263,8 @@ void CalendarArea::paintCircle(QPainter& painter, const SceneElement& circle) co
 
 void CalendarArea::paintPicture(QPainter& painter, const SceneElement& panel) const {
   // Where the picture leaves the frame uncovered, whatever lies beneath shows.
-  painter.drawImage(toQPoint(panel.pictureOrigin), imageOver(m_surface.picture()));
+  painter.drawImage(toQPoint({panel.picture.left, panel.picture.top}),
+                    imageOver(m_surface.shownPicture()));
 }
 
 void CalendarArea::paintLabel(QPainter& painter, const SceneElement& label) const {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "background_photograph.h"
 #include "calendar_surface.h"
 #include "picture_decoder.h"
 #include "verse_wrap.h"
@@ -26,12 +27,12 @@ class CalendarArea : public QWidget {
   Q_OBJECT
 
  public:
-  // Shows `background` (the photograph) wherever the scene puts it.
-  CalendarArea(CalendarSurface& surface, DecodedPicture background, QWidget* parent);
+  // Shows the photograph wherever the scene puts it.
+  CalendarArea(CalendarSurface& surface, BackgroundPhotograph photograph, QWidget* parent);
 
   CalendarSurface& surface() const { return m_surface; }
 
-  // Fonts for the surface's current layout.
+  // Fonts and the photograph for the surface's current layout.
   void applyLayout(const WindowLayout& layout);
   const QFont& doorFont() const { return m_doorFont; }
   const QFont& verseFont() const { return m_verseFont; }
@@ -74,8 +75,8 @@ class CalendarArea : public QWidget {
   bool isRepeat(const QKeyEvent& press) const;
 
   CalendarSurface& m_surface;
-  DecodedPicture m_backgroundPixels;
-  QImage m_background;  // over m_backgroundPixels, in the screen's own format: a plain copy
+  BackgroundPhotograph m_photograph;
+  QImage m_background;  // over m_photograph's picture, in the screen's own format: a plain copy
   QFont m_doorFont;
   QFont m_verseFont;
   struct Release {

@@ -8,5 +8,5 @@
 int main(int argc, char** argv) {
   fp::CalendarApplication::prepareResolution();
   fp::CalendarApplication application(argc, argv);
-  return fp::runCalendar(application, fp::localDate);
+  return fp::runCalendar(application, fp::localDay);
 }

@@ -30,11 +30,17 @@ TfAdvent* fAdvent = nullptr;
 namespace {
 
 const QString kBackgroundResource = QStringLiteral(":/background.jpg");
+const QString kSharpBackgroundResource = QStringLiteral(":/background@2x.jpg");
 
-// The photograph built into the program's resources; nothing when it is missing.
-QByteArray builtInBackgroundBytes() {
-  QFile file(kBackgroundResource);
+// A file built into the program's resources; nothing when it is missing.
+QByteArray builtInBytes(const QString& resource) {
+  QFile file(resource);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::span<const std::uint8_t> bytesOf(const QByteArray& bytes) {
+  return {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+          static_cast<std::size_t>(bytes.size())};
 }
 
 // A plain tooltip window that sits exactly where it is put. It belongs to the calendar's window,
@@ -81,13 +87,13 @@ TfAdvent::TfAdvent(DateSource today, ResolutionSource resolution, std::unique_pt
                  Qt::WindowCloseButtonHint);
 
   installCalendarAccessibility();
-  const QByteArray background = builtInBackgroundBytes();
   // Without a layout manager the area keeps its places when the window is resized.
-  m_area = new CalendarArea(m_surface,
-                            decodeBuiltInBackground(std::span(
-                                reinterpret_cast<const std::uint8_t*>(background.constData()),
-                                static_cast<std::size_t>(background.size()))),
-                            this);
+  m_area = new CalendarArea(
+      m_surface,
+      BackgroundPhotograph(
+          decodeBuiltInBackground(bytesOf(builtInBytes(kBackgroundResource))),
+          [] { return decodeBuiltInBackground(bytesOf(builtInBytes(kSharpBackgroundResource))); }),
+      this);
   m_area->setObjectName(QStringLiteral("client"));
   setCentralWidget(m_area);
   createMenu();
@@ -163,6 +169,11 @@ bool TfAdvent::event(QEvent* event) {
   // A dialog or another program took the mouse: a press held on a panel ends without a click.
   if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowDeactivate) {
     m_surface.pressCancelled();
+  }
+  // Qt tells of no change of the clock or of sleep: a window that becomes active again may have
+  // slept through midnight or seen the clock set, so the calendar reads the date again.
+  if (event->type() == QEvent::WindowActivate) {
+    m_surface.localDateMayHaveChanged();
   }
   return QMainWindow::event(event);
 }

@@ -6,5 +6,5 @@
 #include "program.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
-  return fp::win32::runCalendar(instance, fp::localDate, showCommand);
+  return fp::win32::runCalendar(instance, fp::localDay, showCommand);
 }

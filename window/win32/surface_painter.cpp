@@ -83,14 +83,13 @@ void paintSurface(HDC dc, SIZE clientSize, const CalendarSurface& surface,
     }
     switch (element.kind) {
       case ElementKind::Background:
-        drawPicture(dc, tools.background, {place.left, place.top}, place);
+        drawPicture(dc, tools.background, {element.picture.left, element.picture.top}, place);
         break;
       case ElementKind::Circle:
         paintCircle(dc, element);
         break;
       case ElementKind::PicturePanel:
-        drawPicture(dc, surface.picture(), {element.pictureOrigin.x, element.pictureOrigin.y},
-                    place);
+        drawPicture(dc, surface.shownPicture(), {element.picture.left, element.picture.top}, place);
         break;
       case ElementKind::Label:
         paintLabel(dc, element);

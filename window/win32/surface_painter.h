@@ -11,7 +11,7 @@
 namespace fp::win32 {
 
 struct PaintTools {
-  const DecodedPicture& background;
+  const DecodedPicture& background;  // as the photograph's place in the scene is sized
   HFONT doorFont;
   HFONT verseFont;
 };

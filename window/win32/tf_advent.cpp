@@ -98,7 +98,10 @@ TfAdvent::TfAdvent(HINSTANCE resources, DateSource today, std::function<void()> 
       m_surface(
           *this, std::move(today), [this] { return m_clock.now(); }, Millis(GetDoubleClickTime())),
       m_destroyed(std::move(destroyed)),
-      m_background(decodeBuiltInBackground(resourceBytes(resources, FP_RES_BACKGROUND))) {
+      m_photograph(decodeBuiltInBackground(resourceBytes(resources, FP_RES_BACKGROUND)),
+                   [resources] {
+                     return decodeBuiltInBackground(resourceBytes(resources, FP_RES_BACKGROUND_2X));
+                   }) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   static const bool registered = [instance] {
     WNDCLASSEXW windowClass{};
@@ -185,6 +188,7 @@ void TfAdvent::createMenu() {
 
 void TfAdvent::applyLayout(int dpi, const RECT* suggested) {
   const WindowLayout layout = scaledLayout(dpi);
+  m_photograph.follow(dpi);
   m_surface.setLayout(layout, dpi);
   m_doorFont =
       createFont(messageFontFace(static_cast<UINT>(dpi)).c_str(), layout.doorFontHeight, true);
@@ -253,7 +257,7 @@ void TfAdvent::paintContent(HDC dc) {
   GetClientRect(m_hwnd, &client);
   const HFONT verseFont = m_surface.state().verseVisible ? verseFontForPainting() : nullptr;
   paintSurface(dc, {client.right, client.bottom}, m_surface,
-               {m_background, m_doorFont.get(), verseFont});
+               {m_photograph.picture(), m_doorFont.get(), verseFont});
 }
 
 void TfAdvent::onPaint() {
@@ -358,6 +362,15 @@ LRESULT TfAdvent::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kClockTickMessage:
       m_surface.tick();
       return 0;
+    // The clock or the time zone was set, or the computer woke: the date may have jumped.
+    case WM_TIMECHANGE:
+      m_surface.localDateMayHaveChanged();
+      return 0;
+    case WM_POWERBROADCAST:
+      if (wParam == PBT_APMRESUMEAUTOMATIC) {
+        m_surface.localDateMayHaveChanged();
+      }
+      return TRUE;
     case WM_GETOBJECT:
       return onGetObject(wParam, lParam);
     case WM_SHOWWINDOW:

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "background_photograph.h"
 #include "calendar_controller.h"
 #include "calendar_surface.h"
 #include "gdi_objects.h"
@@ -104,7 +105,7 @@ class TfAdvent : public WindowBase<TfAdvent>, public SurfaceHost {
   TickClock& m_clock;
   CalendarSurface m_surface;
   std::function<void()> m_destroyed;
-  DecodedPicture m_background;
+  BackgroundPhotograph m_photograph;
   HintTooltip m_hintTip;
   // The keys that were down when the calendar last got the keyboard, until they come up.
   std::bitset<256> m_heldBeforeFocus;
