@@ -7,6 +7,7 @@
 // Nothing here catches an error: a failed file operation or an unreadable picture ends the
 // running handler, and the window layer reports it once the event is over.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -26,6 +27,9 @@ class CalendarController {
   std::uint16_t capturedDay() const { return iDay; }
   std::uint16_t capturedMonth() const { return iMonth; }
   bool hintsChecked() const { return m_hintsChecked; }
+  // Where door N stands by the door rules: as the files showed it at start-up, and opened once
+  // its content has been produced.
+  Presentation presentation(int door) const;
 
   // Handlers.
   void FormCreate();
@@ -59,6 +63,8 @@ class CalendarController {
   std::uint16_t iMonth = 0;
   DoorCircles shDoors{};
   DoorLabels stDoors{};
+  // Indexed by door number 1..24.
+  std::array<Presentation, kDoorCount + 1> m_presentations{};
   // mSettingsHints is checked in the layout: every start begins with hints on.
   bool m_hintsChecked = true;
 };

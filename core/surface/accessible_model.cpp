@@ -25,14 +25,15 @@ constexpr std::array<std::pair<std::uint64_t, std::string_view>, 7> kShippedPict
 
 }  // namespace
 
-DoorStanding doorStanding(int door, std::uint32_t circleColour, bool labelEnabled,
-                          CapturedDate date) {
+DoorStanding doorStanding(int door, Presentation presentation, CapturedDate date) {
   const bool today = mayProduce(door, date);
-  if (circleColour == kLime) {
-    return today ? DoorStanding::OpenedToday : DoorStanding::Opened;
-  }
-  if (!labelEnabled) {
-    return DoorStanding::Missed;
+  switch (presentation) {
+    case Presentation::Opened:
+      return today ? DoorStanding::OpenedToday : DoorStanding::Opened;
+    case Presentation::Missed:
+      return DoorStanding::Missed;
+    case Presentation::Waiting:
+      break;
   }
   return today ? DoorStanding::Today : DoorStanding::ToCome;
 }
@@ -54,10 +55,33 @@ std::string doorAccessibleName(int door, DoorStanding standing) {
   return name;
 }
 
-std::string refusalText(int door, DoorStanding standing) {
+Refusal refusalOf(Presentation presentation, bool reachable) {
+  if (!reachable) {
+    return Refusal::Covered;
+  }
+  switch (presentation) {
+    case Presentation::Opened:
+      return Refusal::ContentGone;
+    case Presentation::Missed:
+      return Refusal::Missed;
+    case Presentation::Waiting:
+      break;
+  }
+  return Refusal::NotYet;
+}
+
+std::string refusalText(int door, Refusal refusal) {
   const std::string number = std::to_string(door);
-  if (standing == DoorStanding::Missed) {
-    return "Tür " + number + " wurde verpasst und bleibt für immer zu.";
+  switch (refusal) {
+    case Refusal::Missed:
+      return "Tür " + number + " wurde verpasst und bleibt für immer zu.";
+    case Refusal::ContentGone:
+      return "Tür " + number + " ist geöffnet, aber " +
+             (doorKind(door) == DoorKind::Verse ? "ihr Vers" : "ihr Bild") + " fehlt.";
+    case Refusal::Covered:
+      return "Tür " + number + " ist gerade verdeckt.";
+    case Refusal::NotYet:
+      break;
   }
   return "Tür " + number + " lässt sich erst am " + number + ". Dezember öffnen.";
 }

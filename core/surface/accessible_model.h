@@ -61,17 +61,26 @@ inline constexpr std::string_view kPicturePanelAccessibleName = "Bild";
 inline constexpr std::string_view kOpenDoorActionName = "Öffnen";
 inline constexpr std::string_view kClosePanelActionName = "Schließen";
 
-// Where a door stands, as its circle and label show it and the captured date tells.
+// Where a door stands by the door rules, on the captured date.
 enum class DoorStanding { Today, Opened, OpenedToday, Missed, ToCome };
 
-DoorStanding doorStanding(int door, std::uint32_t circleColour, bool labelEnabled,
-                          CapturedDate date);
+DoorStanding doorStanding(int door, Presentation presentation, CapturedDate date);
 
 // "Tür 5, heute": the door's number and where it stands, in short words.
 std::string doorAccessibleName(int door, DoorStanding standing);
 
-// Why a door that was asked to open stayed shut, for a screen reader to say.
-std::string refusalText(int door, DoorStanding standing);
+// Why a door that was asked to open stayed shut.
+enum class Refusal {
+  NotYet,       // its day has not come
+  Missed,       // its day has passed without it being opened
+  ContentGone,  // opened, but the file of its own kind is not there (the other kind's opened it)
+  Covered,      // a panel or the picture's frame lies over it
+};
+
+Refusal refusalOf(Presentation presentation, bool reachable);
+
+// The reason, for a screen reader to say.
+std::string refusalText(int door, Refusal refusal);
 
 // What a picture shows, for the pictures the calendar ships (recognised by their file's digest);
 // kPicturePanelAccessibleName for any other.

@@ -19,10 +19,25 @@ CalendarSurface::CalendarSurface(SurfaceHost& host, DateSource today, SurfaceClo
       }) {}
 
 void CalendarSurface::setLayout(const WindowLayout& layout, int dpi) {
+  std::array<bool, kDoorCount + 1> reachableBefore{};
+  for (int door = 1; door <= kDoorCount; ++door) {
+    reachableBefore[static_cast<std::size_t>(door)] = doorReachable(door);
+  }
   m_layout = layout;
   m_dpi = dpi;
+  // Another resolution moves the verse panel over other doors.
+  for (int door = 1; door <= kDoorCount; ++door) {
+    if (doorReachable(door) != reachableBefore[static_cast<std::size_t>(door)]) {
+      m_host.accessibleChanged(door, AccessibleChange::State);
+    }
+  }
+  const int focus = focusedElement();
+  if (m_focus != 0 && isDoorElement(focus) && !doorReachable(focus)) {
+    moveFocus(m_state.verseVisible ? kVerseElement : focusAfterPanel(focus));
+  }
   placeFocusMark();
   m_host.repaint({0, 0, layout.clientSize.width, layout.clientSize.height});
+  followPointer();
 }
 
 std::optional<SceneElement> CalendarSurface::elementAt(Point client) const {
@@ -30,14 +45,23 @@ std::optional<SceneElement> CalendarSurface::elementAt(Point client) const {
 }
 
 void CalendarSurface::pointerMoved(Point client, Point screen) {
-  const std::optional<SceneElement> under = elementAt(client);
+  m_pointer = PointerAt{client, screen};
+  followPointer();
+}
+
+void CalendarSurface::followPointer() {
+  if (!m_pointer) {
+    return;
+  }
+  const std::optional<SceneElement> under = elementAt(m_pointer->client);
   // Disabled labels take no input, yet show their hints.
   const int door = under && under->kind == ElementKind::Label ? under->door : 0;
-  m_hints.pointerAt(door, screen, m_clock());
+  m_hints.pointerAt(door, m_pointer->screen, m_clock());
   publishHint();
 }
 
 void CalendarSurface::pointerLeft() {
+  m_pointer.reset();
   m_hints.pointerLeft();
   publishHint();
 }
@@ -48,10 +72,19 @@ bool CalendarSurface::keyPressed(Key key) {
   if (key == Key::Other) {
     return false;
   }
-  // The mark shows from the first key the calendar answers on, where that key leaves the focus.
+  // The mark shows from the first key the calendar answers on, where that key leaves the focus,
+  // also when a handler the key ran failed half way.
   m_focusCues = true;
+  struct MarkFollowsFocus {
+    CalendarSurface& surface;
+    ~MarkFollowsFocus() { surface.placeFocusMark(); }
+  } markFollowsFocus{*this};
+  const unsigned refusalsBefore = m_refusals;
   const bool answered = answerKey(key);
-  placeFocusMark();
+  // A reason is said once: the next key takes it back.
+  if (m_refusals == refusalsBefore) {
+    forgetRefusal();
+  }
   return answered;
 }
 
@@ -237,8 +270,7 @@ std::vector<int> CalendarSurface::tabOrder() const {
 }
 
 DoorStanding CalendarSurface::standingOf(int door) const {
-  return doorStanding(door, m_state.circleColours[static_cast<std::size_t>(door)],
-                      label(door).enabled,
+  return doorStanding(door, m_controller.presentation(door),
                       {m_controller.capturedDay(), m_controller.capturedMonth()});
 }
 
@@ -265,36 +297,40 @@ int CalendarSurface::focusedElement() const {
 
 void CalendarSurface::moveFocus(int element) {
   const int before = focusedElement();
-  if (isDoorElement(element)) {
-    m_focusDoor = element;
-  }
   if (m_focus == element) {
     return;
   }
   m_focus = element;
-  if (m_refusedDoor != 0 && m_refusedDoor != element) {
-    const int refused = std::exchange(m_refusedDoor, 0);
-    m_refusal.clear();
-    m_host.accessibleChanged(refused, AccessibleChange::Description);
-  }
   placeFocusMark();
   if (element != before) {
     m_host.accessibleChanged(element, AccessibleChange::Focus);
   }
+  // Only after the focus has left it: a reader speaks a name change of the focused element.
+  if (m_refusedDoor != element) {
+    forgetRefusal();
+  }
 }
 
-int CalendarSurface::focusAfterPanel() const {
+void CalendarSurface::forgetRefusal() {
+  if (m_refusedDoor == 0) {
+    return;
+  }
+  const int refused = std::exchange(m_refusedDoor, 0);
+  m_refusal.clear();
+  m_host.accessibleChanged(refused, AccessibleChange::Name);
+}
+
+int CalendarSurface::focusAfterPanel(int door) const {
   if (m_state.verseVisible) {
     return kVerseElement;
   }
   if (m_state.pictureVisible) {
     return kPictureElement;
   }
-  const int door = m_focusDoor != 0 ? m_focusDoor : focusedElement();
   if (isDoorElement(door) && doorReachable(door)) {
     return door;
   }
-  return stepInTabOrder(tabOrder(), door, true);
+  return stepInTabOrder(tabOrder(), isDoorElement(door) ? door : 1, true);
 }
 
 void CalendarSurface::placeFocusMark() {
@@ -323,24 +359,43 @@ void CalendarSurface::placeFocusMark() {
 }
 
 void CalendarSurface::activateDoor(int door) {
-  moveFocus(door);
+  const bool reachable = doorReachable(door);
+  // A door out of sight does not take the focus, though a reader may name it.
+  if (reachable) {
+    moveFocus(door);
+  }
   const unsigned shownBefore = m_panelsShown;
-  if (doorReachable(door) && label(door).enabled) {
+  if (reachable && label(door).enabled) {
     m_controller.stDoorDblClick(door);
   }
   if (m_panelsShown == shownBefore) {
-    // Nothing changed on the screen; a screen reader says why.
+    // Nothing changed on the screen; a screen reader says why, as the door's name, which
+    // readers speak at once when it changes on the focused element. The same reason again is
+    // heard again: the door's own name comes back in between.
+    forgetRefusal();
     m_refusedDoor = door;
-    m_refusal = refusalText(door, standingOf(door));
-    m_host.accessibleChanged(door, AccessibleChange::Description);
+    m_refusal = refusalText(door, refusalOf(m_controller.presentation(door), reachable));
+    ++m_refusals;
+    m_host.accessibleChanged(door, AccessibleChange::Name);
   }
 }
 
 void CalendarSurface::closePanel(int element) {
+  const int focus = focusedElement();
+  int door = 0;
   if (element == kVerseElement && m_state.verseVisible) {
+    door = m_verseDoor;
     m_controller.edMessClick();
   } else if (element == kPictureElement && m_state.pictureVisible) {
+    door = m_pictureDoor;
     m_controller.imPictureClick();
+  } else {
+    return;
+  }
+  // Only now, with the labels the picture hid shown again, is the door that opened the panel
+  // back in reach.
+  if (focus == element) {
+    moveFocus(focusAfterPanel(door));
   }
 }
 
@@ -359,8 +414,9 @@ AccessibleElement CalendarSurface::accessible(int element) const {
   if (isDoorElement(element)) {
     const SurfaceState::Label& shown = label(element);
     made.role = AccessibleRole::Door;
-    made.name = doorAccessibleName(element, standingOf(element));
-    made.description = element == m_refusedDoor ? m_refusal : shown.hint;
+    made.name =
+        element == m_refusedDoor ? m_refusal : doorAccessibleName(element, standingOf(element));
+    made.description = shown.hint;
     made.actionName = kOpenDoorActionName;
     made.enabled = shown.enabled;
     made.showing = doorReachable(element);
@@ -461,6 +517,7 @@ void CalendarSurface::setLabelVisible(int door, bool visible) {
   publishHint();
   m_host.repaint(m_layout.labels[static_cast<std::size_t>(door - 1)]);
   m_host.accessibleChanged(door, AccessibleChange::State);
+  followPointer();
 }
 
 void CalendarSurface::setHintsChecked(bool checked) {
@@ -482,7 +539,9 @@ void CalendarSurface::showVerse(const std::vector<std::string>& lines) {
     announceDoorsBeneathVerse();
   }
   m_host.accessibleChanged(kVerseElement, AccessibleChange::Text);
+  m_verseDoor = m_focus;
   moveFocus(kVerseElement);
+  followPointer();
 }
 
 void CalendarSurface::hideVerse() {
@@ -491,9 +550,7 @@ void CalendarSurface::hideVerse() {
   m_host.repaint(m_layout.versePanel);
   m_host.accessibleChanged(kVerseElement, AccessibleChange::Hidden);
   announceDoorsBeneathVerse();
-  if (focusedElement() == kVerseElement) {
-    moveFocus(focusAfterPanel());
-  }
+  followPointer();
 }
 
 void CalendarSurface::showPicture(DecodedPicture picture) {
@@ -506,7 +563,9 @@ void CalendarSurface::showPicture(DecodedPicture picture) {
     m_host.accessibleChanged(kPictureElement, AccessibleChange::Shown);
   }
   m_host.accessibleChanged(kPictureElement, AccessibleChange::Name);
+  m_pictureDoor = m_focus;
   moveFocus(kPictureElement);
+  followPointer();
 }
 
 void CalendarSurface::hidePicture() {
@@ -515,9 +574,7 @@ void CalendarSurface::hidePicture() {
   m_state.pictureVisible = false;
   m_host.repaint(m_layout.picturePanel);
   m_host.accessibleChanged(kPictureElement, AccessibleChange::Hidden);
-  if (focusedElement() == kPictureElement) {
-    moveFocus(focusAfterPanel());
-  }
+  followPointer();
 }
 
 void CalendarSurface::showInformation(const std::string& caption, const std::string& text) {

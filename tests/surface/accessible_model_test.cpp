@@ -16,38 +16,56 @@ namespace {
 TEST(AccessibleModel, DoorsSayWhereTheyStandAndWhyTheyStayShut) {
   struct Case {
     int door;
-    std::uint32_t colour;
-    bool enabled;
+    Presentation presentation;
+    bool reachable;
     CapturedDate date;
     const char* name;
     const char* refusal;
   };
   const Case cases[] = {
-      {5, kYellow, true, {5, 12}, "Tür 5, heute", nullptr},
-      {5, kLime, true, {5, 12}, "Tür 5, heute, geöffnet", nullptr},
-      {3, kLime, true, {5, 12}, "Tür 3, geöffnet", nullptr},
-      {4, kRed, false, {5, 12}, "Tür 4, verpasst", "Tür 4 wurde verpasst und bleibt für immer zu."},
+      {5, Presentation::Waiting, true, {5, 12}, "Tür 5, heute", nullptr},
+      {5, Presentation::Opened, true, {5, 12}, "Tür 5, heute, geöffnet", nullptr},
+      {3, Presentation::Opened, true, {5, 12}, "Tür 3, geöffnet", nullptr},
+      {4,
+       Presentation::Missed,
+       true,
+       {5, 12},
+       "Tür 4, verpasst",
+       "Tür 4 wurde verpasst und bleibt für immer zu."},
       {6,
-       kYellow,
+       Presentation::Waiting,
        true,
        {5, 12},
        "Tür 6, kommt noch",
        "Tür 6 lässt sich erst am 6. Dezember öffnen."},
+      // Opened by the other kind's file: the door looks only for its own.
+      {5,
+       Presentation::Opened,
+       true,
+       {6, 12},
+       "Tür 5, geöffnet",
+       "Tür 5 ist geöffnet, aber ihr Vers fehlt."},
+      {3,
+       Presentation::Opened,
+       true,
+       {6, 12},
+       "Tür 3, geöffnet",
+       "Tür 3 ist geöffnet, aber ihr Bild fehlt."},
+      {24, Presentation::Waiting, false, {24, 12}, "Tür 24, heute", "Tür 24 ist gerade verdeckt."},
       // Outside December nothing is today's, and nothing is missed.
       {5,
-       kYellow,
+       Presentation::Waiting,
        true,
        {5, 11},
        "Tür 5, kommt noch",
        "Tür 5 lässt sich erst am 5. Dezember öffnen."},
-      {24, kLime, true, {5, 1}, "Tür 24, geöffnet", nullptr},
+      {24, Presentation::Opened, true, {5, 1}, "Tür 24, geöffnet", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const DoorStanding standing = doorStanding(c.door, c.colour, c.enabled, c.date);
-    EXPECT_EQ(doorAccessibleName(c.door, standing), c.name);
+    EXPECT_EQ(doorAccessibleName(c.door, doorStanding(c.door, c.presentation, c.date)), c.name);
     if (c.refusal != nullptr) {
-      EXPECT_EQ(refusalText(c.door, standing), c.refusal);
+      EXPECT_EQ(refusalText(c.door, refusalOf(c.presentation, c.reachable)), c.refusal);
     }
   }
 }

@@ -229,11 +229,15 @@ TEST_F(CalendarSurfaceTest, ScreenReadersAreToldOfEveryChangeTheyCanSee) {
       m_host.announced.end())
       << "back on the door that showed it";
   m_host.announced.clear();
-  surface.accessibleAction(13);  // tomorrow's door says why it stays shut
-  EXPECT_EQ(m_host.announced, (Changes{{13, Change::Focus}, {13, Change::Description}}));
+  surface.accessibleAction(13);  // tomorrow's door says why it stays shut, as its new name
+  EXPECT_EQ(m_host.announced, (Changes{{13, Change::Focus}, {13, Change::Name}}));
   m_host.announced.clear();
-  surface.keyPressed(Key::Tab);  // and stops saying so when the focus leaves
-  EXPECT_EQ(m_host.announced, (Changes{{13, Change::Description}, {14, Change::Focus}}));
+  surface.accessibleAction(13);  // again: its own name comes back in between, so it is heard again
+  EXPECT_EQ(m_host.announced, (Changes{{13, Change::Name}, {13, Change::Name}}));
+  m_host.announced.clear();
+  // The name comes back once the focus has left: a reader speaks the focused element's changes.
+  surface.keyPressed(Key::Tab);
+  EXPECT_EQ(m_host.announced, (Changes{{14, Change::Focus}, {13, Change::Name}}));
 }
 
 TEST_F(CalendarSurfaceTest, ScreenReadersSeeTheAreaTheDoorsAndThePanels) {
@@ -304,12 +308,62 @@ TEST_F(CalendarSurfaceTest, ScreenReadersSeeTheAreaTheDoorsAndThePanels) {
   EXPECT_FALSE(surface.accessible(12).focusable);
   surface.accessibleAction(12);
   EXPECT_FALSE(exists("texte/tag12.txt"));
-  EXPECT_EQ(surface.accessible(12).description, "Tür 12 lässt sich erst am 12. Dezember öffnen.");
+  EXPECT_EQ(surface.accessible(12).name, "Tür 12 ist gerade verdeckt.");
   surface.setLabelVisible(12, true);
   surface.accessibleAction(12);
   EXPECT_TRUE(exists("texte/tag12.txt"));
   EXPECT_TRUE(surface.state().verseVisible);
   EXPECT_EQ(surface.accessible(12).name, "Tür 12, heute, geöffnet");
+}
+
+// What changes beneath a resting pointer, with a new resolution or in a key's failed handler
+// reaches the hint, the screen reader and the focus mark as a move or a key would.
+TEST_F(CalendarSurfaceTest, ChangesWithoutAMoveOrWithAFailedHandlerLeaveNothingStale) {
+  CalendarSurface& surface = start({5, 12});
+  // A panel comes under a resting pointer: the hint of the label now beneath it never shows.
+  surface.pointerMoved(label(20), {300, 300});
+  surface.accessibleAction(5);
+  ASSERT_TRUE(surface.state().verseVisible);
+  m_now += Millis(600);
+  surface.tick();
+  EXPECT_FALSE(m_host.hint) << "door 20's hint over the verse";
+  // And once the panel goes, the label there rests under the pointer again.
+  surface.keyPressed(Key::Escape);
+  m_now += Millis(600);
+  surface.tick();
+  ASSERT_TRUE(m_host.hint);
+  EXPECT_EQ(m_host.hint->door, 20);
+
+  // A layout that moves the verse panel over other doors (another resolution can): the doors
+  // that come into or out of sight are told, and a focused door now beneath it hands the focus on.
+  surface.keyPressed(Key::Enter);
+  surface.keyPressed(Key::Tab);
+  ASSERT_EQ(surface.focusedElement(), 1);
+  WindowLayout moved = designedLayout();
+  const Point door1 = centreOf(moved.labels[0]);
+  moved.versePanel.left = door1.x - moved.versePanel.width / 2;
+  moved.versePanel.top = door1.y - moved.versePanel.height / 2;
+  m_host.announced.clear();
+  surface.setLayout(moved, kDesignedDpi);
+  for (int door = 1; door <= kDoorCount; ++door) {
+    const auto beneath = [door](const WindowLayout& layout) {
+      return intersects(layout.labels[static_cast<std::size_t>(door - 1)], layout.versePanel);
+    };
+    const bool told = std::find(m_host.announced.begin(), m_host.announced.end(),
+                                std::pair{door, AccessibleChange::State}) != m_host.announced.end();
+    EXPECT_EQ(told, beneath(moved) != beneath(designedLayout())) << door;
+  }
+  EXPECT_TRUE(intersects(moved.labels[0], moved.versePanel));
+  EXPECT_EQ(surface.focusedElement(), kVerseElement);
+
+  // A key whose handler fails still leaves the mark on the focus.
+  CalendarSurface& failing = start({10, 12});
+  EXPECT_ANY_THROW(doubleClick(label(10)));  // res/10.dat is missing: no picture is made
+  EXPECT_FALSE(failing.focusCuesShown());
+  EXPECT_ANY_THROW(failing.keyPressed(Key::Enter));
+  EXPECT_TRUE(failing.focusCuesShown());
+  EXPECT_EQ(failing.state().focusMark,
+            focusMarkAround(designedLayout().labels[9], ElementKind::Label));
 }
 
 TEST_F(CalendarSurfaceTest, TheFocusMarkShowsOnlyOnceTheKeyboardIsUsed) {
