@@ -102,8 +102,11 @@ bool CalendarSurface::answerKey(Key key) {
     case Key::Right:
     case Key::Up:
     case Key::Down: {
-      // The arrows move among the doors; on a panel they do nothing.
-      if (isDoorElement(focus)) {
+      // The arrows move among the doors; in the verse Up and Down move the reader's caret by line;
+      // elsewhere on a panel they do nothing.
+      if (focus == kVerseElement && (key == Key::Up || key == Key::Down)) {
+        moveVerseCaret(key == Key::Up ? m_verseCaretLine - 1 : m_verseCaretLine + 1);
+      } else if (isDoorElement(focus)) {
         const Direction direction = key == Key::Left    ? Direction::Left
                                     : key == Key::Right ? Direction::Right
                                     : key == Key::Up    ? Direction::Up
@@ -115,6 +118,11 @@ bool CalendarSurface::answerKey(Key key) {
     case Key::Home:
     case Key::End: {
       const bool home = key == Key::Home;
+      // In the verse they take the caret to its first or last line; the focus stays.
+      if (focus == kVerseElement) {
+        moveVerseCaret(home ? 0 : static_cast<int>(verseTextLines().size()) - 1);
+        return true;
+      }
       for (int step = 0; step < kDoorCount; ++step) {
         const int door = home ? 1 + step : kDoorCount - step;
         if (doorReachable(door)) {
@@ -305,7 +313,7 @@ void CalendarSurface::moveFocus(int element) {
   if (element != before) {
     m_host.accessibleChanged(element, AccessibleChange::Focus);
   }
-  // Only after the focus has left it: a reader speaks a name change of the focused element.
+  // The reason a door gave goes with the focus.
   if (m_refusedDoor != element) {
     forgetRefusal();
   }
@@ -315,9 +323,9 @@ void CalendarSurface::forgetRefusal() {
   if (m_refusedDoor == 0) {
     return;
   }
-  const int refused = std::exchange(m_refusedDoor, 0);
+  m_refusedDoor = 0;
   m_refusal.clear();
-  m_host.accessibleChanged(refused, AccessibleChange::Name);
+  m_host.accessibleChanged(kAnnouncementElement, AccessibleChange::Hidden);
 }
 
 int CalendarSurface::focusAfterPanel(int door) const {
@@ -369,14 +377,33 @@ void CalendarSurface::activateDoor(int door) {
     m_controller.stDoorDblClick(door);
   }
   if (m_panelsShown == shownBefore) {
-    // Nothing changed on the screen; a screen reader says why, as the door's name, which
-    // readers speak at once when it changes on the focused element. The same reason again is
-    // heard again: the door's own name comes back in between.
+    // Nothing changed on the screen; a screen reader says why as the announcement appears. The
+    // same reason again is heard again: the announcement goes in between.
     forgetRefusal();
     m_refusedDoor = door;
     m_refusal = refusalText(door, refusalOf(m_controller.presentation(door), reachable));
     ++m_refusals;
-    m_host.accessibleChanged(door, AccessibleChange::Name);
+    m_host.accessibleChanged(kAnnouncementElement, AccessibleChange::Shown);
+  }
+}
+
+std::vector<std::string> CalendarSurface::verseTextLines() const {
+  std::vector<std::string> lines;
+  // The blank rows that centre the verse are layout, not text.
+  for (const std::string& line : m_state.verseLines) {
+    if (line.find_first_not_of(" \t") != std::string::npos) {
+      lines.push_back(line);
+    }
+  }
+  return lines;
+}
+
+void CalendarSurface::moveVerseCaret(int line) {
+  const int last = static_cast<int>(verseTextLines().size()) - 1;
+  line = std::max(0, std::min(line, last));
+  if (line != m_verseCaretLine) {
+    m_verseCaretLine = line;
+    m_host.accessibleChanged(kVerseElement, AccessibleChange::Caret);
   }
 }
 
@@ -414,9 +441,10 @@ AccessibleElement CalendarSurface::accessible(int element) const {
   if (isDoorElement(element)) {
     const SurfaceState::Label& shown = label(element);
     made.role = AccessibleRole::Door;
-    made.name =
-        element == m_refusedDoor ? m_refusal : doorAccessibleName(element, standingOf(element));
-    made.description = shown.hint;
+    made.name = doorAccessibleName(element, standingOf(element));
+    // Until the first key or activation the door the focus starts on opens with where the whole
+    // calendar stands: that is what a screen reader says first.
+    made.description = m_focus == 0 && made.focused ? summary() : shown.hint;
     made.actionName = kOpenDoorActionName;
     made.enabled = shown.enabled;
     made.showing = doorReachable(element);
@@ -425,15 +453,15 @@ AccessibleElement CalendarSurface::accessible(int element) const {
   } else if (element == kVerseElement) {
     made.role = AccessibleRole::Verse;
     made.name = std::string(kVersePanelAccessibleName);
-    // The blank rows that centre the verse are layout, not text.
-    for (const std::string& line : m_state.verseLines) {
-      if (line.find_first_not_of(" \t") == std::string::npos) {
-        continue;
-      }
-      if (!made.text.empty()) {
+    const std::vector<std::string> lines = verseTextLines();
+    for (std::size_t line = 0; line < lines.size(); ++line) {
+      if (line > 0) {
         made.text += '\n';
       }
-      made.text += line;
+      if (static_cast<int>(line) == m_verseCaretLine) {
+        made.caret = static_cast<int>(made.text.size());
+      }
+      made.text += lines[line];
     }
     // Screen readers read a focused text's line at the caret, and its description whole: so the
     // whole verse is heard as the panel takes the focus.
@@ -448,12 +476,26 @@ AccessibleElement CalendarSurface::accessible(int element) const {
     made.actionName = kClosePanelActionName;
     made.showing = made.focusable = m_state.pictureVisible;
     made.bounds = m_layout.picturePanel;
+  } else if (element == kAnnouncementElement) {
+    made.role = AccessibleRole::Announcement;
+    made.name = m_refusal;
+    made.showing = m_refusedDoor != 0;
+    made.bounds = {};
   } else {
     made.role = AccessibleRole::Area;
     made.name = std::string(m_layout.caption);
+    made.description = summary();
     made.bounds = {0, 0, m_layout.clientSize.width, m_layout.clientSize.height};
   }
   return made;
+}
+
+std::string CalendarSurface::summary() const {
+  std::array<Presentation, kDoorCount> presentations{};
+  for (int door = 1; door <= kDoorCount; ++door) {
+    presentations[static_cast<std::size_t>(door - 1)] = m_controller.presentation(door);
+  }
+  return calendarSummary({m_controller.capturedDay(), m_controller.capturedMonth()}, presentations);
 }
 
 int CalendarSurface::accessibleElementAt(Point client) const {
@@ -539,6 +581,7 @@ void CalendarSurface::showVerse(const std::vector<std::string>& lines) {
     announceDoorsBeneathVerse();
   }
   m_host.accessibleChanged(kVerseElement, AccessibleChange::Text);
+  m_verseCaretLine = 0;
   m_verseDoor = m_focus;
   moveFocus(kVerseElement);
   followPointer();

@@ -159,7 +159,13 @@ class CalendarSurface : public CalendarView {
   // Where the focus goes once the panel it was on, shown from door `door`, has gone: to the panel
   // still shown, else back to that door.
   int focusAfterPanel(int door) const;
-  // The refused door's name is its own again.
+  // Where the calendar stands, said as it comes up and kept as the area's description.
+  std::string summary() const;
+  // The verse's lines without the blank rows that centre it.
+  std::vector<std::string> verseTextLines() const;
+  // The reader's caret to the start of this line of verseTextLines(), kept within them.
+  void moveVerseCaret(int line);
+  // The announcement goes.
   void forgetRefusal();
   // What a key other than Key::Other does; whether the calendar answered it.
   bool answerKey(Key key);
@@ -200,10 +206,12 @@ class CalendarSurface : public CalendarView {
   int m_verseDoor = 0;
   int m_pictureDoor = 0;
   bool m_focusCues = false;
-  // Why the door that last refused to open stayed shut, its name until the next key or until the
-  // focus leaves it.
+  // Why the door that last refused to open stayed shut: the announcement, until the next key or
+  // until the focus leaves the door.
   int m_refusedDoor = 0;
   std::string m_refusal;
+  // The line of the shown verse a screen reader's caret is on; the panel never scrolls for it.
+  int m_verseCaretLine = 0;
   // Counts the refusals, so that a key knows whether it refused.
   unsigned m_refusals = 0;
   // Counts the panels shown: an activation that shows none left its door shut.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include "accessible_model.h"
@@ -70,6 +72,40 @@ TEST(AccessibleModel, DoorsSayWhereTheyStandAndWhyTheyStayShut) {
   }
 }
 
+TEST(AccessibleModel, TheSummarySaysTheDateTodaysDoorAndHowTheOthersStand) {
+  const auto presentations = [](CapturedDate date, std::initializer_list<int> opened) {
+    std::array<Presentation, kDoorCount> made{};
+    for (int door = 1; door <= kDoorCount; ++door) {
+      made[static_cast<std::size_t>(door - 1)] = presentationOf(door, date, false, false);
+    }
+    for (int door : opened) {
+      made[static_cast<std::size_t>(door - 1)] = Presentation::Opened;
+    }
+    return made;
+  };
+  struct Case {
+    CapturedDate date;
+    std::initializer_list<int> opened;
+    const char* summary;
+  };
+  const Case cases[] = {
+      {{17, 12}, {}, "17. Dezember: heute Tür 17; 16 verpasst, 7 kommen noch"},
+      {{17, 12},
+       {3, 17},
+       "17. Dezember: heute Tür 17, schon geöffnet; 1 geöffnet, 15 verpasst, "
+       "7 kommen noch"},
+      {{23, 12}, {}, "23. Dezember: heute Tür 23; 22 verpasst, 1 kommt noch"},
+      {{25, 12},
+       {24},
+       "25. Dezember: heute lässt sich keine neue Tür öffnen; 1 geöffnet, 23 "
+       "verpasst"},
+      {{3, 7}, {}, "3. Juli: heute lässt sich keine neue Tür öffnen; 24 kommen noch"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(calendarSummary(c.date, presentations(c.date, c.opened)), c.summary);
+  }
+}
+
 // Every picture door writes its picture as it ships and the panel is named for what it shows;
 // any other file keeps the plain name.
 TEST(AccessibleModel, ShippedPicturesAreNamedForWhatTheyShow) {
@@ -78,7 +114,9 @@ TEST(AccessibleModel, ShippedPicturesAreNamedForWhatTheyShow) {
     const char* name;
   };
   const Case cases[] = {
-      {3, "Eine brennende Kerze auf einem Holztisch zwischen Tannenzweigen und Christbaumkugeln"},
+      {3,
+       "Zwei brennende Kerzen, eine weiße und eine rote, auf einem Holztisch zwischen "
+       "Tannenzweigen und Christbaumkugeln"},
       {4, "Barbarazweige mit den ersten Blüten in einer Glasvase am Fenster"},
       {10, "Ein Teller mit Weihnachtsplätzchen: Zimtsterne, Spitzbuben und Vanillekipferl"},
       {11, "Eine verschneite Dorfgasse bei Nacht mit hellen Fenstern und Straßenlaternen"},

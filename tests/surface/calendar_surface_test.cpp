@@ -229,15 +229,21 @@ TEST_F(CalendarSurfaceTest, ScreenReadersAreToldOfEveryChangeTheyCanSee) {
       m_host.announced.end())
       << "back on the door that showed it";
   m_host.announced.clear();
-  surface.accessibleAction(13);  // tomorrow's door says why it stays shut, as its new name
-  EXPECT_EQ(m_host.announced, (Changes{{13, Change::Focus}, {13, Change::Name}}));
+  surface.accessibleAction(13);  // tomorrow's door says why it stays shut, as an announcement
+  EXPECT_EQ(m_host.announced,
+            (Changes{{13, Change::Focus}, {kAnnouncementElement, Change::Shown}}));
+  EXPECT_EQ(surface.accessible(kAnnouncementElement).name,
+            "Tür 13 lässt sich erst am 13. Dezember öffnen.");
   m_host.announced.clear();
-  surface.accessibleAction(13);  // again: its own name comes back in between, so it is heard again
-  EXPECT_EQ(m_host.announced, (Changes{{13, Change::Name}, {13, Change::Name}}));
+  surface.accessibleAction(13);  // again: it goes in between, so that it is heard again
+  EXPECT_EQ(m_host.announced, (Changes{{kAnnouncementElement, Change::Hidden},
+                                       {kAnnouncementElement, Change::Shown}}));
   m_host.announced.clear();
-  // The name comes back once the focus has left: a reader speaks the focused element's changes.
+  // It goes once the focus has left the door.
   surface.keyPressed(Key::Tab);
-  EXPECT_EQ(m_host.announced, (Changes{{14, Change::Focus}, {13, Change::Name}}));
+  EXPECT_EQ(m_host.announced,
+            (Changes{{14, Change::Focus}, {kAnnouncementElement, Change::Hidden}}));
+  EXPECT_FALSE(surface.accessible(kAnnouncementElement).showing);
 }
 
 TEST_F(CalendarSurfaceTest, ScreenReadersSeeTheAreaTheDoorsAndThePanels) {
@@ -255,10 +261,11 @@ TEST_F(CalendarSurfaceTest, ScreenReadersSeeTheAreaTheDoorsAndThePanels) {
     Rect bounds;
   };
   const Case cases[] = {
+      // The area and the door the focus starts on say where the calendar stands.
       {kAreaElement,
        AccessibleRole::Area,
        "Flockenpforte",
-       "",
+       "12. Dezember: heute Tür 12; 1 geöffnet, 10 verpasst, 12 kommen noch",
        true,
        true,
        false,
@@ -268,8 +275,9 @@ TEST_F(CalendarSurfaceTest, ScreenReadersSeeTheAreaTheDoorsAndThePanels) {
        layout.labels[2]},
       {4, AccessibleRole::Door, "Tür 4, verpasst",
        "Diese Tür kann leider nicht mehr geöffnet werden...", false, true, false, layout.labels[3]},
-      {12, AccessibleRole::Door, "Tür 12, heute", "Klicken um diese Tür zu öffnen", true, true,
-       true, layout.labels[11]},
+      {12, AccessibleRole::Door, "Tür 12, heute",
+       "12. Dezember: heute Tür 12; 1 geöffnet, 10 verpasst, 12 kommen noch", true, true, true,
+       layout.labels[11]},
       {13, AccessibleRole::Door, "Tür 13, kommt noch", "Klicken um diese Tür zu öffnen", true, true,
        false, layout.labels[12]},
       {kVerseElement, AccessibleRole::Verse, "Vers", "", true, false, false, layout.versePanel},
@@ -308,7 +316,7 @@ TEST_F(CalendarSurfaceTest, ScreenReadersSeeTheAreaTheDoorsAndThePanels) {
   EXPECT_FALSE(surface.accessible(12).focusable);
   surface.accessibleAction(12);
   EXPECT_FALSE(exists("texte/tag12.txt"));
-  EXPECT_EQ(surface.accessible(12).name, "Tür 12 ist gerade verdeckt.");
+  EXPECT_EQ(surface.accessible(kAnnouncementElement).name, "Tür 12 ist gerade verdeckt.");
   surface.setLabelVisible(12, true);
   surface.accessibleAction(12);
   EXPECT_TRUE(exists("texte/tag12.txt"));
@@ -364,6 +372,48 @@ TEST_F(CalendarSurfaceTest, ChangesWithoutAMoveOrWithAFailedHandlerLeaveNothingS
   EXPECT_TRUE(failing.focusCuesShown());
   EXPECT_EQ(failing.state().focusMark,
             focusMarkAround(designedLayout().labels[9], ElementKind::Label));
+}
+
+// In the verse the keys move a screen reader's caret by line and the focus stays; nothing on the
+// screen changes for it.
+TEST_F(CalendarSurfaceTest, TheVerseCaretMovesByLineWhileTheVerseKeepsTheFocus) {
+  using Changes = std::vector<std::pair<int, AccessibleChange>>;
+  CalendarSurface& surface = start({5, 12});
+  surface.keyPressed(Key::Enter);
+  ASSERT_EQ(surface.focusedElement(), kVerseElement);
+  const std::string text = surface.accessible(kVerseElement).text;
+  const auto lineStart = [&text](int line) {
+    std::size_t at = 0;
+    for (int passed = 0; passed < line; ++passed) {
+      at = text.find('\n', at) + 1;
+    }
+    return static_cast<int>(at);
+  };
+  struct Step {
+    Key key;
+    int line;   // the caret's line afterwards
+    bool told;  // whether a caret change was announced
+  };
+  const Step steps[] = {
+      {Key::Down, 1, true},  {Key::Down, 2, true}, {Key::Up, 1, true},  {Key::End, 7, true},
+      {Key::Down, 7, false}, {Key::Home, 0, true}, {Key::Up, 0, false},
+  };
+  for (const Step& step : steps) {
+    m_host.announced.clear();
+    m_host.repainted.clear();
+    surface.keyPressed(step.key);
+    SCOPED_TRACE(static_cast<int>(step.key));
+    EXPECT_EQ(surface.focusedElement(), kVerseElement);
+    EXPECT_EQ(surface.accessible(kVerseElement).caret, lineStart(step.line));
+    const Changes told = step.told ? Changes{{kVerseElement, AccessibleChange::Caret}} : Changes{};
+    EXPECT_EQ(m_host.announced, told);
+    EXPECT_EQ(m_host.repainted, std::vector<Rect>{});
+  }
+  // A new opening starts at the first line.
+  surface.keyPressed(Key::End);
+  surface.keyPressed(Key::Escape);
+  surface.keyPressed(Key::Enter);
+  EXPECT_EQ(surface.accessible(kVerseElement).caret, 0);
 }
 
 TEST_F(CalendarSurfaceTest, TheFocusMarkShowsOnlyOnceTheKeyboardIsUsed) {
