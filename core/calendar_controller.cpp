@@ -56,13 +56,18 @@ void CalendarController::followLocalDate() {
 }
 
 void CalendarController::presentDoors() {
-  const auto looks = startupLooks(reachableWorkingDirectory(), {iDay, iMonth});
+  const auto presentations = startupPresentations(reachableWorkingDirectory(), {iDay, iMonth});
   for (int door = 1; door <= kDoorCount; ++door) {
     const auto index = static_cast<std::size_t>(door);
-    const DoorLook& look = looks[index - 1];
+    m_presentations[index] = presentations[index - 1];
+    const DoorLook look = lookOf(m_presentations[index]);
     shDoors[index].setFillColour(look.circleColour);
     stDoors[index].setState(look.labelEnabled, look.hint);
   }
+}
+
+Presentation CalendarController::presentation(int door) const {
+  return m_presentations.at(static_cast<std::size_t>(door));
 }
 
 void CalendarController::SetDoorHints(const DoorLabels& labels, bool show) {
@@ -100,6 +105,7 @@ void CalendarController::openDoor(const DoorCircles& shapes, std::uint16_t month
     case ActivationStep::ProduceThenShow:
       // The circle turns lime only once the content exists: a failed production leaves it yellow.
       produce(activation.fileName, door);
+      m_presentations[static_cast<std::size_t>(door)] = Presentation::Opened;
       shapes[static_cast<std::size_t>(door)].setFillColour(activation.producedCircleColour);
       break;
     case ActivationStep::Show:

@@ -7,6 +7,7 @@
 // Nothing here catches an error: a failed file operation or an unreadable picture ends the
 // running handler, and the window layer reports it once the event is over.
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -33,6 +34,9 @@ class CalendarController {
   // How long the date read last stays today's, from the moment it was read; none when the date
   // source does not say.
   std::optional<std::chrono::milliseconds> dayLeft() const { return m_dayLeft; }
+  // Where door N stands by the door rules: as the files showed it at start-up, and opened once
+  // its content has been produced.
+  Presentation presentation(int door) const;
 
   // Handlers.
   void FormCreate();
@@ -75,6 +79,8 @@ class CalendarController {
   std::optional<std::chrono::milliseconds> m_dayLeft;
   DoorCircles shDoors{};
   DoorLabels stDoors{};
+  // Indexed by door number 1..24.
+  std::array<Presentation, kDoorCount + 1> m_presentations{};
   // mSettingsHints is checked in the layout: every start begins with hints on.
   bool m_hintsChecked = true;
 };

@@ -15,16 +15,23 @@ std::optional<std::string> reachableWorkingDirectory() {
   }
 }
 
-std::array<DoorLook, kDoorCount> startupLooks(const std::optional<std::string>& base,
-                                              CapturedDate date) {
-  std::array<DoorLook, kDoorCount> looks{};
+std::array<Presentation, kDoorCount> startupPresentations(const std::optional<std::string>& base,
+                                                          CapturedDate date) {
+  std::array<Presentation, kDoorCount> presentations{};
   for (int door = 1; door <= kDoorCount; ++door) {
     const bool verseFileExists = base && fileExists(verseFilePath(*base, door));
     const bool pictureFileExists = base && fileExists(pictureFilePath(*base, door));
-    const Presentation presentation =
+    presentations[static_cast<std::size_t>(door - 1)] =
         presentationOf(door, date, verseFileExists, pictureFileExists);
-    looks[static_cast<std::size_t>(door - 1)] = lookOf(presentation);
   }
+  return presentations;
+}
+
+std::array<DoorLook, kDoorCount> startupLooks(const std::optional<std::string>& base,
+                                              CapturedDate date) {
+  std::array<DoorLook, kDoorCount> looks{};
+  const auto presentations = startupPresentations(base, date);
+  std::transform(presentations.begin(), presentations.end(), looks.begin(), lookOf);
   return looks;
 }
 

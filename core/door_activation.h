@@ -20,6 +20,8 @@ std::optional<std::string> reachableWorkingDirectory();
 // The look of every door at start-up, door 1 first. The only place that tests content files for
 // presentation: a door is opened by either of its files, whatever its kind. Without a base
 // directory no file exists.
+std::array<Presentation, kDoorCount> startupPresentations(const std::optional<std::string>& base,
+                                                          CapturedDate date);
 std::array<DoorLook, kDoorCount> startupLooks(const std::optional<std::string>& base,
                                               CapturedDate date);
 

@@ -11,7 +11,8 @@ namespace {
 // shows. tests/surface/accessible_model_test.cpp assembles every picture door and checks them.
 constexpr std::array<std::pair<std::uint64_t, std::string_view>, 7> kShippedPictures{{
     {0x11A76D6AE137F326u,
-     "Eine brennende Kerze auf einem Holztisch zwischen Tannenzweigen und Christbaumkugeln"},
+     "Zwei brennende Kerzen, eine weiße und eine rote, auf einem Holztisch zwischen Tannenzweigen "
+     "und Christbaumkugeln"},
     {0x368B35F85E0BEF0Bu, "Barbarazweige mit den ersten Blüten in einer Glasvase am Fenster"},
     {0x9260652337FE9F73u,
      "Ein Teller mit Weihnachtsplätzchen: Zimtsterne, Spitzbuben und Vanillekipferl"},
@@ -25,14 +26,15 @@ constexpr std::array<std::pair<std::uint64_t, std::string_view>, 7> kShippedPict
 
 }  // namespace
 
-DoorStanding doorStanding(int door, std::uint32_t circleColour, bool labelEnabled,
-                          CapturedDate date) {
+DoorStanding doorStanding(int door, Presentation presentation, CapturedDate date) {
   const bool today = mayProduce(door, date);
-  if (circleColour == kLime) {
-    return today ? DoorStanding::OpenedToday : DoorStanding::Opened;
-  }
-  if (!labelEnabled) {
-    return DoorStanding::Missed;
+  switch (presentation) {
+    case Presentation::Opened:
+      return today ? DoorStanding::OpenedToday : DoorStanding::Opened;
+    case Presentation::Missed:
+      return DoorStanding::Missed;
+    case Presentation::Waiting:
+      break;
   }
   return today ? DoorStanding::Today : DoorStanding::ToCome;
 }
@@ -54,12 +56,83 @@ std::string doorAccessibleName(int door, DoorStanding standing) {
   return name;
 }
 
-std::string refusalText(int door, DoorStanding standing) {
+Refusal refusalOf(Presentation presentation, bool reachable) {
+  if (!reachable) {
+    return Refusal::Covered;
+  }
+  switch (presentation) {
+    case Presentation::Opened:
+      return Refusal::ContentGone;
+    case Presentation::Missed:
+      return Refusal::Missed;
+    case Presentation::Waiting:
+      break;
+  }
+  return Refusal::NotYet;
+}
+
+std::string refusalText(int door, Refusal refusal) {
   const std::string number = std::to_string(door);
-  if (standing == DoorStanding::Missed) {
-    return "Tür " + number + " wurde verpasst und bleibt für immer zu.";
+  switch (refusal) {
+    case Refusal::Missed:
+      return "Tür " + number + " wurde verpasst und bleibt für immer zu.";
+    case Refusal::ContentGone:
+      return "Tür " + number + " ist geöffnet, aber " +
+             (doorKind(door) == DoorKind::Verse ? "ihr Vers" : "ihr Bild") + " fehlt.";
+    case Refusal::Covered:
+      return "Tür " + number + " ist gerade verdeckt.";
+    case Refusal::NotYet:
+      break;
   }
   return "Tür " + number + " lässt sich erst am " + number + ". Dezember öffnen.";
+}
+
+std::string calendarSummary(CapturedDate date,
+                            const std::array<Presentation, kDoorCount>& presentations) {
+  constexpr std::array<std::string_view, 12> kMonths{
+      "Januar", "Februar", "März",      "April",   "Mai",      "Juni",
+      "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
+  std::string summary = std::to_string(date.day) + ". " +
+                        std::string(kMonths.at(static_cast<std::size_t>(date.month - 1))) + ": ";
+  int todays = 0;
+  int opened = 0;
+  int missed = 0;
+  int toCome = 0;
+  for (int door = 1; door <= kDoorCount; ++door) {
+    if (mayProduce(door, date)) {
+      todays = door;
+      continue;
+    }
+    switch (presentations[static_cast<std::size_t>(door - 1)]) {
+      case Presentation::Opened:
+        ++opened;
+        break;
+      case Presentation::Missed:
+        ++missed;
+        break;
+      case Presentation::Waiting:
+        ++toCome;
+        break;
+    }
+  }
+  if (todays == 0) {
+    summary += "heute lässt sich keine neue Tür öffnen";
+  } else {
+    summary += "heute Tür " + std::to_string(todays);
+    if (presentations[static_cast<std::size_t>(todays - 1)] == Presentation::Opened) {
+      summary += ", schon geöffnet";
+    }
+  }
+  std::string counts;
+  const auto add = [&counts](int count, std::string_view words) {
+    if (count > 0) {
+      counts += (counts.empty() ? "" : ", ") + std::to_string(count) + " " + std::string(words);
+    }
+  };
+  add(opened, "geöffnet");
+  add(missed, "verpasst");
+  add(toCome, toCome == 1 ? "kommt noch" : "kommen noch");
+  return counts.empty() ? summary : summary + "; " + counts;
 }
 
 std::string_view pictureAccessibleName(std::uint64_t sourceDigest) {

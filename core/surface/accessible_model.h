@@ -5,6 +5,7 @@
 // and action a window hands on to its platform's accessibility interface. The window translates;
 // it decides none of this.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,17 +16,21 @@
 namespace fp {
 
 // Elements are numbered as Windows numbers the children of an object: 0 is the area itself,
-// 1..24 the doors, then the verse panel and the picture panel.
+// 1..24 the doors, then the verse panel, the picture panel and the announcement: an element that
+// nothing draws, shown while it holds something a screen reader is to say at once (why a door
+// stayed shut). Readers speak such an element as it appears, where a changed name or
+// description of the focused door does not reach them everywhere.
 inline constexpr int kAreaElement = 0;
 inline constexpr int kVerseElement = kDoorCount + 1;
 inline constexpr int kPictureElement = kDoorCount + 2;
-inline constexpr int kAccessibleChildCount = kPictureElement;
+inline constexpr int kAnnouncementElement = kDoorCount + 3;
+inline constexpr int kAccessibleChildCount = kAnnouncementElement;
 
 inline bool isDoorElement(int element) {
   return element >= 1 && element <= kDoorCount;
 }
 
-enum class AccessibleRole { Area, Door, Verse, Picture };
+enum class AccessibleRole { Area, Door, Verse, Picture, Announcement };
 
 struct AccessibleElement {
   AccessibleRole role = AccessibleRole::Area;
@@ -33,6 +38,8 @@ struct AccessibleElement {
   std::string description;
   // The verse panel's lines, joined by '\n'; empty elsewhere.
   std::string text;
+  // Where a screen reader's caret lies in `text`, as a byte offset: the start of a line.
+  int caret = 0;
   // The default action's name ("Öffnen", "Schließen"); empty where there is none.
   std::string_view actionName;
   bool enabled = true;
@@ -50,6 +57,7 @@ enum class AccessibleChange {
   Name,         // a door's state words, the picture shown
   Description,  // a door's hint, or why it did not open
   Text,         // the verse panel's lines
+  Caret,        // the caret in the verse panel's lines moved
   Shown,        // a panel appeared
   Hidden,       // a panel went
 };
@@ -61,17 +69,31 @@ inline constexpr std::string_view kPicturePanelAccessibleName = "Bild";
 inline constexpr std::string_view kOpenDoorActionName = "Öffnen";
 inline constexpr std::string_view kClosePanelActionName = "Schließen";
 
-// Where a door stands, as its circle and label show it and the captured date tells.
+// Where a door stands by the door rules, on the captured date.
 enum class DoorStanding { Today, Opened, OpenedToday, Missed, ToCome };
 
-DoorStanding doorStanding(int door, std::uint32_t circleColour, bool labelEnabled,
-                          CapturedDate date);
+DoorStanding doorStanding(int door, Presentation presentation, CapturedDate date);
 
 // "Tür 5, heute": the door's number and where it stands, in short words.
 std::string doorAccessibleName(int door, DoorStanding standing);
 
-// Why a door that was asked to open stayed shut, for a screen reader to say.
-std::string refusalText(int door, DoorStanding standing);
+// Why a door that was asked to open stayed shut.
+enum class Refusal {
+  NotYet,       // its day has not come
+  Missed,       // its day has passed without it being opened
+  ContentGone,  // opened, but the file of its own kind is not there (the other kind's opened it)
+  Covered,      // a panel or the picture's frame lies over it
+};
+
+Refusal refusalOf(Presentation presentation, bool reachable);
+
+// The reason, for a screen reader to say.
+std::string refusalText(int door, Refusal refusal);
+
+// Where the calendar stands as it comes up, for a screen reader to say first: "17. Dezember:
+// heute Tür 17; 16 verpasst, 7 kommen noch". `presentations` is indexed by door - 1.
+std::string calendarSummary(CapturedDate date,
+                            const std::array<Presentation, kDoorCount>& presentations);
 
 // What a picture shows, for the pictures the calendar ships (recognised by their file's digest);
 // kPicturePanelAccessibleName for any other.

@@ -21,11 +21,26 @@ CalendarSurface::CalendarSurface(SurfaceHost& host, DateSource today, SurfaceClo
       }) {}
 
 void CalendarSurface::setLayout(const WindowLayout& layout, int dpi) {
+  std::array<bool, kDoorCount + 1> reachableBefore{};
+  for (int door = 1; door <= kDoorCount; ++door) {
+    reachableBefore[static_cast<std::size_t>(door)] = doorReachable(door);
+  }
   m_layout = layout;
   m_dpi = dpi;
   growPicture();
+  // Another resolution moves the verse panel over other doors.
+  for (int door = 1; door <= kDoorCount; ++door) {
+    if (doorReachable(door) != reachableBefore[static_cast<std::size_t>(door)]) {
+      m_host.accessibleChanged(door, AccessibleChange::State);
+    }
+  }
+  const int focus = focusedElement();
+  if (m_focus != 0 && isDoorElement(focus) && !doorReachable(focus)) {
+    moveFocus(m_state.verseVisible ? kVerseElement : focusAfterPanel(focus));
+  }
   placeFocusMark();
   m_host.repaint({0, 0, layout.clientSize.width, layout.clientSize.height});
+  followPointer();
 }
 
 std::optional<SceneElement> CalendarSurface::elementAt(Point client) const {
@@ -33,14 +48,23 @@ std::optional<SceneElement> CalendarSurface::elementAt(Point client) const {
 }
 
 void CalendarSurface::pointerMoved(Point client, Point screen) {
-  const std::optional<SceneElement> under = elementAt(client);
+  m_pointer = PointerAt{client, screen};
+  followPointer();
+}
+
+void CalendarSurface::followPointer() {
+  if (!m_pointer) {
+    return;
+  }
+  const std::optional<SceneElement> under = elementAt(m_pointer->client);
   // Disabled labels take no input, yet show their hints.
   const int door = under && under->kind == ElementKind::Label ? under->door : 0;
-  m_hints.pointerAt(door, screen, m_clock());
+  m_hints.pointerAt(door, m_pointer->screen, m_clock());
   publishHint();
 }
 
 void CalendarSurface::pointerLeft() {
+  m_pointer.reset();
   m_hints.pointerLeft();
   publishHint();
 }
@@ -60,10 +84,19 @@ bool CalendarSurface::keyPressed(const KeyPress& press) {
   if (key == Key::Other) {
     return false;
   }
-  // The mark shows from the first key the calendar answers on, where that key leaves the focus.
+  // The mark shows from the first key the calendar answers on, where that key leaves the focus,
+  // also when a handler the key ran failed half way.
   m_focusCues = true;
+  struct MarkFollowsFocus {
+    CalendarSurface& surface;
+    ~MarkFollowsFocus() { surface.placeFocusMark(); }
+  } markFollowsFocus{*this};
+  const unsigned refusalsBefore = m_refusals;
   const bool answered = answerKey(key);
-  placeFocusMark();
+  // A reason is said once: the next key takes it back.
+  if (m_refusals == refusalsBefore) {
+    forgetRefusal();
+  }
   return answered;
 }
 
@@ -81,8 +114,11 @@ bool CalendarSurface::answerKey(Key key) {
     case Key::Right:
     case Key::Up:
     case Key::Down: {
-      // The arrows move among the doors; on a panel they do nothing.
-      if (isDoorElement(focus)) {
+      // The arrows move among the doors; in the verse Up and Down move the reader's caret by line;
+      // elsewhere on a panel they do nothing.
+      if (focus == kVerseElement && (key == Key::Up || key == Key::Down)) {
+        moveVerseCaret(key == Key::Up ? m_verseCaretLine - 1 : m_verseCaretLine + 1);
+      } else if (isDoorElement(focus)) {
         const Direction direction = key == Key::Left    ? Direction::Left
                                     : key == Key::Right ? Direction::Right
                                     : key == Key::Up    ? Direction::Up
@@ -94,6 +130,11 @@ bool CalendarSurface::answerKey(Key key) {
     case Key::Home:
     case Key::End: {
       const bool home = key == Key::Home;
+      // In the verse they take the caret to its first or last line; the focus stays.
+      if (focus == kVerseElement) {
+        moveVerseCaret(home ? 0 : static_cast<int>(verseTextLines().size()) - 1);
+        return true;
+      }
       for (int step = 0; step < kDoorCount; ++step) {
         const int door = home ? 1 + step : kDoorCount - step;
         if (doorReachable(door)) {
@@ -292,8 +333,7 @@ std::vector<int> CalendarSurface::tabOrder() const {
 }
 
 DoorStanding CalendarSurface::standingOf(int door) const {
-  return doorStanding(door, m_state.circleColours[static_cast<std::size_t>(door)],
-                      label(door).enabled,
+  return doorStanding(door, m_controller.presentation(door),
                       {m_controller.capturedDay(), m_controller.capturedMonth()});
 }
 
@@ -320,36 +360,40 @@ int CalendarSurface::focusedElement() const {
 
 void CalendarSurface::moveFocus(int element) {
   const int before = focusedElement();
-  if (isDoorElement(element)) {
-    m_focusDoor = element;
-  }
   if (m_focus == element) {
     return;
   }
   m_focus = element;
-  if (m_refusedDoor != 0 && m_refusedDoor != element) {
-    const int refused = std::exchange(m_refusedDoor, 0);
-    m_refusal.clear();
-    m_host.accessibleChanged(refused, AccessibleChange::Description);
-  }
   placeFocusMark();
   if (element != before) {
     m_host.accessibleChanged(element, AccessibleChange::Focus);
   }
+  // The reason a door gave goes with the focus.
+  if (m_refusedDoor != element) {
+    forgetRefusal();
+  }
 }
 
-int CalendarSurface::focusAfterPanel() const {
+void CalendarSurface::forgetRefusal() {
+  if (m_refusedDoor == 0) {
+    return;
+  }
+  m_refusedDoor = 0;
+  m_refusal.clear();
+  m_host.accessibleChanged(kAnnouncementElement, AccessibleChange::Hidden);
+}
+
+int CalendarSurface::focusAfterPanel(int door) const {
   if (m_state.verseVisible) {
     return kVerseElement;
   }
   if (m_state.pictureVisible) {
     return kPictureElement;
   }
-  const int door = m_focusDoor != 0 ? m_focusDoor : focusedElement();
   if (isDoorElement(door) && doorReachable(door)) {
     return door;
   }
-  return stepInTabOrder(tabOrder(), door, true);
+  return stepInTabOrder(tabOrder(), isDoorElement(door) ? door : 1, true);
 }
 
 void CalendarSurface::placeFocusMark() {
@@ -380,24 +424,62 @@ void CalendarSurface::placeFocusMark() {
 void CalendarSurface::activateDoor(int door) {
   // Whether the door opens depends on the date of this key.
   m_controller.followLocalDate();
-  moveFocus(door);
+  const bool reachable = doorReachable(door);
+  // A door out of sight does not take the focus, though a reader may name it.
+  if (reachable) {
+    moveFocus(door);
+  }
   const unsigned shownBefore = m_panelsShown;
-  if (doorReachable(door) && label(door).enabled) {
+  if (reachable && label(door).enabled) {
     m_controller.stDoorDblClick(door);
   }
   if (m_panelsShown == shownBefore) {
-    // Nothing changed on the screen; a screen reader says why.
+    // Nothing changed on the screen; a screen reader says why as the announcement appears. The
+    // same reason again is heard again: the announcement goes in between.
+    forgetRefusal();
     m_refusedDoor = door;
-    m_refusal = refusalText(door, standingOf(door));
-    m_host.accessibleChanged(door, AccessibleChange::Description);
+    m_refusal = refusalText(door, refusalOf(m_controller.presentation(door), reachable));
+    ++m_refusals;
+    m_host.accessibleChanged(kAnnouncementElement, AccessibleChange::Shown);
+  }
+}
+
+std::vector<std::string> CalendarSurface::verseTextLines() const {
+  std::vector<std::string> lines;
+  // The blank rows that centre the verse are layout, not text.
+  for (const std::string& line : m_state.verseLines) {
+    if (line.find_first_not_of(" \t") != std::string::npos) {
+      lines.push_back(line);
+    }
+  }
+  return lines;
+}
+
+void CalendarSurface::moveVerseCaret(int line) {
+  const int last = static_cast<int>(verseTextLines().size()) - 1;
+  line = std::max(0, std::min(line, last));
+  if (line != m_verseCaretLine) {
+    m_verseCaretLine = line;
+    m_host.accessibleChanged(kVerseElement, AccessibleChange::Caret);
   }
 }
 
 void CalendarSurface::closePanel(int element) {
+  const int focus = focusedElement();
+  int door = 0;
   if (element == kVerseElement && m_state.verseVisible) {
+    door = m_verseDoor;
     m_controller.edMessClick();
   } else if (element == kPictureElement && m_state.pictureVisible) {
+    door = m_pictureDoor;
     m_controller.imPictureClick();
+  } else {
+    return;
+  }
+  // Only now, with the labels the picture hid shown again, is the door that opened the panel
+  // back in reach.
+  if (focus == element) {
+    moveFocus(focusAfterPanel(door));
   }
 }
 
@@ -417,7 +499,9 @@ AccessibleElement CalendarSurface::accessible(int element) const {
     const SurfaceState::Label& shown = label(element);
     made.role = AccessibleRole::Door;
     made.name = doorAccessibleName(element, standingOf(element));
-    made.description = element == m_refusedDoor ? m_refusal : shown.hint;
+    // Until the first key or activation the door the focus starts on opens with where the whole
+    // calendar stands: that is what a screen reader says first.
+    made.description = m_focus == 0 && made.focused ? summary() : shown.hint;
     made.actionName = kOpenDoorActionName;
     made.enabled = shown.enabled;
     made.showing = doorReachable(element);
@@ -426,15 +510,15 @@ AccessibleElement CalendarSurface::accessible(int element) const {
   } else if (element == kVerseElement) {
     made.role = AccessibleRole::Verse;
     made.name = std::string(kVersePanelAccessibleName);
-    // The blank rows that centre the verse are layout, not text.
-    for (const std::string& line : m_state.verseLines) {
-      if (line.find_first_not_of(" \t") == std::string::npos) {
-        continue;
-      }
-      if (!made.text.empty()) {
+    const std::vector<std::string> lines = verseTextLines();
+    for (std::size_t line = 0; line < lines.size(); ++line) {
+      if (line > 0) {
         made.text += '\n';
       }
-      made.text += line;
+      if (static_cast<int>(line) == m_verseCaretLine) {
+        made.caret = static_cast<int>(made.text.size());
+      }
+      made.text += lines[line];
     }
     // Screen readers read a focused text's line at the caret, and its description whole: so the
     // whole verse is heard as the panel takes the focus.
@@ -449,12 +533,26 @@ AccessibleElement CalendarSurface::accessible(int element) const {
     made.actionName = kClosePanelActionName;
     made.showing = made.focusable = m_state.pictureVisible;
     made.bounds = m_layout.picturePanel;
+  } else if (element == kAnnouncementElement) {
+    made.role = AccessibleRole::Announcement;
+    made.name = m_refusal;
+    made.showing = m_refusedDoor != 0;
+    made.bounds = {};
   } else {
     made.role = AccessibleRole::Area;
     made.name = std::string(m_layout.caption);
+    made.description = summary();
     made.bounds = {0, 0, m_layout.clientSize.width, m_layout.clientSize.height};
   }
   return made;
+}
+
+std::string CalendarSurface::summary() const {
+  std::array<Presentation, kDoorCount> presentations{};
+  for (int door = 1; door <= kDoorCount; ++door) {
+    presentations[static_cast<std::size_t>(door - 1)] = m_controller.presentation(door);
+  }
+  return calendarSummary({m_controller.capturedDay(), m_controller.capturedMonth()}, presentations);
 }
 
 int CalendarSurface::accessibleElementAt(Point client) const {
@@ -518,6 +616,7 @@ void CalendarSurface::setLabelVisible(int door, bool visible) {
   publishHint();
   m_host.repaint(m_layout.labels[static_cast<std::size_t>(door - 1)]);
   m_host.accessibleChanged(door, AccessibleChange::State);
+  followPointer();
 }
 
 void CalendarSurface::setHintsChecked(bool checked) {
@@ -539,7 +638,10 @@ void CalendarSurface::showVerse(const std::vector<std::string>& lines) {
     announceDoorsBeneathVerse();
   }
   m_host.accessibleChanged(kVerseElement, AccessibleChange::Text);
+  m_verseCaretLine = 0;
+  m_verseDoor = m_focus;
   moveFocus(kVerseElement);
+  followPointer();
 }
 
 void CalendarSurface::hideVerse() {
@@ -548,9 +650,7 @@ void CalendarSurface::hideVerse() {
   m_host.repaint(m_layout.versePanel);
   m_host.accessibleChanged(kVerseElement, AccessibleChange::Hidden);
   announceDoorsBeneathVerse();
-  if (focusedElement() == kVerseElement) {
-    moveFocus(focusAfterPanel());
-  }
+  followPointer();
 }
 
 void CalendarSurface::showPicture(DecodedPicture picture) {
@@ -564,7 +664,9 @@ void CalendarSurface::showPicture(DecodedPicture picture) {
     m_host.accessibleChanged(kPictureElement, AccessibleChange::Shown);
   }
   m_host.accessibleChanged(kPictureElement, AccessibleChange::Name);
+  m_pictureDoor = m_focus;
   moveFocus(kPictureElement);
+  followPointer();
 }
 
 void CalendarSurface::hidePicture() {
@@ -574,9 +676,7 @@ void CalendarSurface::hidePicture() {
   m_state.pictureVisible = false;
   m_host.repaint(m_layout.picturePanel);
   m_host.accessibleChanged(kPictureElement, AccessibleChange::Hidden);
-  if (focusedElement() == kPictureElement) {
-    moveFocus(focusAfterPanel());
-  }
+  followPointer();
 }
 
 void CalendarSurface::growPicture() {

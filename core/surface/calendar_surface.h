@@ -162,14 +162,26 @@ class CalendarSurface : public CalendarView {
   // Tells the host about the hint and the next tick (the hint's, or midnight's), after anything
   // that may change them.
   void publishHint();
+  // The hint rules learn which label lies under the pointer now: after a move, and after a panel,
+  // a label or the layout changed beneath a resting pointer.
+  void followPointer();
 
   // A door's label shows, at least in part beside the verse panel: it can take the focus.
   bool doorReachable(int door) const;
   std::vector<int> tabOrder() const;
   DoorStanding standingOf(int door) const;
   void moveFocus(int element);
-  // Where the focus goes once the panel it was on has gone.
-  int focusAfterPanel() const;
+  // Where the focus goes once the panel it was on, shown from door `door`, has gone: to the panel
+  // still shown, else back to that door.
+  int focusAfterPanel(int door) const;
+  // Where the calendar stands, said as it comes up and kept as the area's description.
+  std::string summary() const;
+  // The verse's lines without the blank rows that centre it.
+  std::vector<std::string> verseTextLines() const;
+  // The reader's caret to the start of this line of verseTextLines(), kept within them.
+  void moveVerseCaret(int line);
+  // The announcement goes.
+  void forgetRefusal();
   // What a key other than Key::Other does; whether the calendar answered it.
   bool answerKey(Key key);
   // The focus mark's place in the scene follows the focus and the cues.
@@ -203,17 +215,29 @@ class CalendarSurface : public CalendarView {
   std::optional<Press> m_firstPress;
   // The panel a left press went down on, until the button comes up.
   std::optional<ElementKind> m_pressedPanel;
+  // Where the pointer rests in the area, until it leaves.
+  struct PointerAt {
+    Point client;
+    Point screen;
+  };
+  std::optional<PointerAt> m_pointer;
 
   // The keyboard focus; 0 until a key or an activation first moves it.
   int m_focus = 0;
-  // The door the focus returns to when the panels it went to are gone.
-  int m_focusDoor = 0;
+  // The elements that had the focus when each panel was shown: the focus returns there.
+  int m_verseDoor = 0;
+  int m_pictureDoor = 0;
   bool m_focusCues = false;
   // The keys whose press the calendar saw go down since it last lost the keyboard, by Key.
   std::bitset<static_cast<std::size_t>(Key::Other) + 1> m_keysSeenDown;
-  // Why the door that last refused to open stayed shut, until the focus leaves it.
+  // Why the door that last refused to open stayed shut: the announcement, until the next key or
+  // until the focus leaves the door.
   int m_refusedDoor = 0;
   std::string m_refusal;
+  // The line of the shown verse a screen reader's caret is on; the panel never scrolls for it.
+  int m_verseCaretLine = 0;
+  // Counts the refusals, so that a key knows whether it refused.
+  unsigned m_refusals = 0;
   // Counts the panels shown: an activation that shows none left its door shut.
   unsigned m_panelsShown = 0;
 };

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """What the screen reader speaks while a user drives the calendar with keys only.
-Run inside `tests/a11y/session.sh --orca` on a date whose door holds a verse (5 December).
+Run inside `tests/a11y/session.sh --orca` on a date whose door holds a verse (5 December), or with
+--picture on 24 December, whose door shows a picture that hides the door's own number.
 The screen reader's debug log is complete only once it has ended, so the keys are pressed first,
 their times noted, the screen reader ended, and its speech then told apart by those times."""
 
@@ -12,10 +13,20 @@ import time
 
 from a11y_support import Checks, names_door, press, read_text_file, today, wait_until, workdir_file
 
-# The keys in order: what a user calls each, its xdotool name, and the word the screen reader
-# echoes when it hears it.
-STEPS = (("Tab", "Tab", "tab"), ("Shift+Tab", "shift+Tab", "shift"), ("Enter", "Return", "return"),
-         ("Escape", "Escape", "escape"))
+# The keys in order: what a user calls each (unique within the walk), its xdotool name, and the
+# word the screen reader echoes when it hears it (None: not checked).
+VERSE_DAY_STEPS = (
+    ("Tab", "Tab", "tab"), ("Shift+Tab", "shift+Tab", "shift"), ("Enter", "Return", "return"),
+    ("Down in the verse", "Down", None), ("Escape", "Escape", "escape"),
+    # A door still to come and a missed one say why they stay shut.
+    ("Tab to tomorrow", "Tab", None), ("Enter on tomorrow", "Return", None),
+    ("Shift+Tab back", "shift+Tab", None), ("Shift+Tab to yesterday", "shift+Tab", None),
+    ("Enter on yesterday", "Return", None),
+    # The menu walk: every item the user reaches is heard, and nothing of the area in between.
+    ("F10", "F10", None), ("Right", "Right", None), ("Right again", "Right", None),
+    ("Down", "Down", None), ("Escape from the menu", "Escape", None),
+    ("Escape from the menu bar", "Escape", None))
+PICTURE_DAY_STEPS = (("Enter", "Return", None), ("Escape", "Escape", None))
 
 # The exit status when the screen reader was gone before the test asked it to end: the run is
 # worth another try.
@@ -26,6 +37,12 @@ RECORD = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - (.*?)(?=^\d\d:\d\d:\d\d\.\d+ 
                     re.MULTILINE | re.DOTALL)
 # What is spoken, in quotes, followed by the voice it is spoken in.
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(\{[^{}]*\}|\S*)\s*$", re.DOTALL)
+
+
+def in_order(words, within):
+    """Whether `words` appear in `within` in this order, other words between them allowed."""
+    rest = iter(within)
+    return all(word in rest for word in words)
 
 
 def seconds_of_day(moment):
@@ -86,11 +103,13 @@ def main():
     checks = Checks()
     day = today()
     spoken_file = os.environ["FP_A11Y_SPOKEN"]
+    picture_day = "--picture" in sys.argv[1:]
+    steps = PICTURE_DAY_STEPS if picture_day else VERSE_DAY_STEPS
 
     # What it says as the calendar comes up, then after each key.
     wait_for_quiet(spoken_file, at_least=2.0)
     pressed = []
-    for name, key, _ in STEPS:
+    for name, key, _ in steps:
         pressed.append((name, seconds_of_day(time.time())))
         press(key)
         wait_for_quiet(spoken_file)
@@ -113,14 +132,27 @@ def main():
 
     checks.check("at the start Orca speaks the frame 'Flockenpforte'",
                  "Flockenpforte frame" in said("start"), said("start"))
+    checks.check("at the start Orca says the date and how the doors stand",
+                 f"{day}. Dezember: heute Tür {day}" in said("start")
+                 and "verpasst" in said("start"), said("start"))
+    if picture_day:
+        checks.check("after Enter on the picture's door Orca speaks what the picture shows",
+                     "Weihnachtsbaum" in said("Enter"), said("Enter"))
+        checks.check(f"closing the picture returns to door {day}, whose number it hid",
+                     any(names_door(text, day) for text, _ in heard["Escape"]), said("Escape"))
+        return checks.finish()
     server_heard = read_text_file(spoken_file) if os.path.exists(spoken_file) else ""
+    # Orca speaks some punctuation as words ("..." as "dot dot dot"): the words must arrive in order.
+    server_words = re.findall(r"\w+", server_heard)
     checks.check("what Orca spoke at the start reached the speech server",
-                 heard["start"] and all(text in server_heard for text, _ in heard["start"]),
-                 server_heard[-200:])
+                 heard["start"] and all(in_order(re.findall(r"\w+", text), server_words)
+                                        for text, _ in heard["start"]),
+                 server_heard[:300])
 
-    for step, _, echo in STEPS:
-        checks.check(f"Orca hears {step} (it echoes '{echo}')",
-                     any(echo in text.lower() for text, _ in heard[step]), said(step))
+    for step, _, echo in steps:
+        if echo is not None:
+            checks.check(f"Orca hears {step} (it echoes '{echo}')",
+                         any(echo in text.lower() for text, _ in heard[step]), said(step))
     for step, door in (("start", day), ("Tab", day + 1), ("Shift+Tab", day), ("Escape", day)):
         when = "at the start" if step == "start" else f"after {step}"
         checks.check(f"{when} Orca speaks door {door}",
@@ -132,6 +164,33 @@ def main():
                  bool(lines) and "Vers" in said("Enter")
                  and all(" ".join(line.split()) in spoken for line in lines if line.strip()),
                  said("Enter"))
+
+    # The verse by line: Down speaks the second line, and only that.
+    verse_lines = [" ".join(line.split()) for line in lines if line.strip()]
+    down = " ".join(said("Down in the verse").split())
+    checks.check("Down in the verse speaks its second line",
+                 len(verse_lines) > 1 and verse_lines[1] in down and verse_lines[0] not in down,
+                 said("Down in the verse"))
+
+    # Refusals: the reason, at once, with the door's number and the truth of the day.
+    for step, reason in (("Enter on tomorrow", f"Tür {day + 1} lässt sich erst am {day + 1}. "
+                                               "Dezember öffnen."),
+                         ("Enter on yesterday", f"Tür {day - 1} wurde verpasst und bleibt für "
+                                                "immer zu.")):
+        checks.check(f"after {step} Orca says why: '{reason}'", reason in said(step), said(step))
+
+    # The menu walk: each step speaks its item, and the last thing said is not the area.
+    for step, item in (("F10", "Verlassen"), ("Right", "Hints anzeigen"), ("Right again", "Hilfe"),
+                       ("Down", "Über")):
+        checks.check(f"after {step} Orca speaks '{item}'", item in said(step), said(step))
+        last = heard[step][-1][0] if heard[step] else ""
+        checks.check(f"after {step} the last thing Orca says is not the calendar area",
+                     "Flockenpforte" not in last and "filler" not in last, last)
+    checks.check("'Hints anzeigen' switched on is spoken as checked",
+                 "Hints anzeigen checked" in said("Right"), said("Right"))
+    checks.check("after the menu bar closes Orca is back on the door",
+                 any(names_door(text, day - 1) for text, _ in heard["Escape from the menu bar"]),
+                 said("Escape from the menu bar"))
     return checks.finish()
 
 

@@ -45,6 +45,9 @@ run "AT-SPI, 25 December: no door to open" env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=
 # Without the variable: the screen reader itself makes the calendar talk to it.
 run "Orca, 5 December" \
   bash "$here/session.sh" --orca --date 2026-12-05 "$program" -- "$python" "$here/orca_test.py"
+run "Orca, 24 December: a picture over its own door's number" \
+  bash "$here/session.sh" --orca --date 2026-12-24 "$program" -- \
+  "$python" "$here/orca_test.py" --picture
 
 echo "== all"
 awk '{passed += $1; failed += $3} END {print passed " passed, " failed " failed"}' "$summary"

@@ -53,4 +53,28 @@ door picture_today_no_body 3 12 3 0 "$work/empty"
 door picture_door_with_verse 15 12 2 1 "$verses/crlf.txt"
 door both_files 20 12 10 3 "$seeds/picture_loader/baseline_444.jpg"
 
+# The surface target: day - 1, month - 1, three bytes of doors with a verse file and three with a
+# picture file (door 1 the lowest bit), a byte whose bit 0 leaves the shipped bodies out, then
+# events: an opcode and its operands (see surface_events_fuzzer.cpp), here in hex.
+events() {
+  local name=$1
+  shift
+  printf "$(printf '\\x%s' "$@")" >"$seeds/surface_events/$name"
+}
+#      date  verses    pictures  body  events
+events keys_today \
+       04 0b 00 00 00 00 00 00 00  05 00 05 01 05 08 05 04 05 0a 05 0a 05 06 05 08 05 07 05 09
+events picture_hides_its_number \
+       17 0b 00 00 00 00 00 80 00  05 08 05 0a 05 08 05 08 0b 17 02 00 03 00
+events hint_beneath_the_verse \
+       04 0b 00 00 00 00 00 00 00  0b 13 06 20 09 04 06 50 05 0a 06 50 01
+events missing_body \
+       09 0b 00 00 00 00 00 00 01  0b 09 05 08 05 00 05 0c
+events another_resolution \
+       04 0b 00 00 00 00 00 00 00  09 04 05 00 07 04 07 00 05 00 07 02 05 0a
+events other_kind_file \
+       05 0b 00 00 00 10 00 00 00  05 01 05 08 05 08 05 02 0a 02 09 05
+events menus_and_reader \
+       10 0b 01 00 00 04 00 00 00  08 01 0b 10 08 01 08 02 08 03 0a 18 09 18 09 19 0a 02 08 00
+
 du -sh "$seeds"

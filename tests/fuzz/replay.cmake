@@ -7,6 +7,7 @@ foreach(target IN LISTS FP_FUZZ_TARGETS)
   target_link_libraries(${target}_replay_test PRIVATE fp_core GTest::gtest GTest::gtest_main)
   target_include_directories(${target}_replay_test PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   target_compile_definitions(${target}_replay_test PRIVATE
+    FP_SOURCE_DIR="${fp_build_machine_drive}${PROJECT_SOURCE_DIR}"
     FP_FUZZ_CORPUS_DIR="${fp_build_machine_drive}${fuzz}/corpus/${target}"
     FP_FUZZ_SEEDS_DIR="${fp_build_machine_drive}${fuzz}/seeds/${target}")
   gtest_discover_tests(${target}_replay_test TEST_PREFIX "${target}." DISCOVERY_TIMEOUT 60

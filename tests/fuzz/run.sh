@@ -83,6 +83,10 @@ build_all() {
   build_one "$asan" "-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
 }
 
+memory_tmp() {
+  if [ -d /dev/shm ] && [ -w /dev/shm ]; then echo /dev/shm; else echo "${TMPDIR:-/tmp}"; fi
+}
+
 # BUILD TARGET SECONDS [options]: new inputs go to the shared grown corpus, which the sanitizer
 # build later reads.
 run_one() {
@@ -96,7 +100,9 @@ run_one() {
   # The fuzz builds refuse pictures above a megapixel, so an input takes milliseconds; the timeout
   # counts wall time, which under nice on a busy machine is many times the CPU time, so it leaves
   # plenty of room and reports only real hangs.
-  nice -n 19 "$build/tests/fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=25 \
+  # The targets write content files below a temporary folder: in memory they run several times
+  # faster than on a disk.
+  TMPDIR=$(memory_tmp) nice -n 19 "$build/tests/fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=25 \
     -rss_limit_mb=2048 -max_len="$(max_len "$target")" -artifact_prefix="$crashes/" \
     -print_final_stats=1 $(dictionary "$target") "$@" "$corpus" "$here/corpus/$target" \
     "$here/seeds/$target"
@@ -113,7 +119,7 @@ merge() {
     rm -rf "$fresh" "$grown"
     mkdir -p "$fresh" "$fast/corpus/$target" "$(dirname "$grown")"
     cp -r "$fast/corpus/$target" "$grown"
-    "$fast/tests/fuzz/${target}_fuzzer" -merge=1 -use_counters=0 -max_len="$(max_len "$target")" -timeout=25 \
+    TMPDIR=$(memory_tmp) "$fast/tests/fuzz/${target}_fuzzer" -merge=1 -use_counters=0 -max_len="$(max_len "$target")" -timeout=25 \
       -rss_limit_mb=2048 "$fresh" "$kept" "$grown" "$here/seeds/$target" \
       2>"$fast/merge_$target.log" || { tail -20 "$fast/merge_$target.log"; return 1; }
     rm -rf "$kept"

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include "accessible_model.h"
@@ -16,39 +18,91 @@ namespace {
 TEST(AccessibleModel, DoorsSayWhereTheyStandAndWhyTheyStayShut) {
   struct Case {
     int door;
-    std::uint32_t colour;
-    bool enabled;
+    Presentation presentation;
+    bool reachable;
     CapturedDate date;
     const char* name;
     const char* refusal;
   };
   const Case cases[] = {
-      {5, kYellow, true, {5, 12}, "Tür 5, heute", nullptr},
-      {5, kLime, true, {5, 12}, "Tür 5, heute, geöffnet", nullptr},
-      {3, kLime, true, {5, 12}, "Tür 3, geöffnet", nullptr},
-      {4, kRed, false, {5, 12}, "Tür 4, verpasst", "Tür 4 wurde verpasst und bleibt für immer zu."},
+      {5, Presentation::Waiting, true, {5, 12}, "Tür 5, heute", nullptr},
+      {5, Presentation::Opened, true, {5, 12}, "Tür 5, heute, geöffnet", nullptr},
+      {3, Presentation::Opened, true, {5, 12}, "Tür 3, geöffnet", nullptr},
+      {4,
+       Presentation::Missed,
+       true,
+       {5, 12},
+       "Tür 4, verpasst",
+       "Tür 4 wurde verpasst und bleibt für immer zu."},
       {6,
-       kYellow,
+       Presentation::Waiting,
        true,
        {5, 12},
        "Tür 6, kommt noch",
        "Tür 6 lässt sich erst am 6. Dezember öffnen."},
+      // Opened by the other kind's file: the door looks only for its own.
+      {5,
+       Presentation::Opened,
+       true,
+       {6, 12},
+       "Tür 5, geöffnet",
+       "Tür 5 ist geöffnet, aber ihr Vers fehlt."},
+      {3,
+       Presentation::Opened,
+       true,
+       {6, 12},
+       "Tür 3, geöffnet",
+       "Tür 3 ist geöffnet, aber ihr Bild fehlt."},
+      {24, Presentation::Waiting, false, {24, 12}, "Tür 24, heute", "Tür 24 ist gerade verdeckt."},
       // Outside December nothing is today's, and nothing is missed.
       {5,
-       kYellow,
+       Presentation::Waiting,
        true,
        {5, 11},
        "Tür 5, kommt noch",
        "Tür 5 lässt sich erst am 5. Dezember öffnen."},
-      {24, kLime, true, {5, 1}, "Tür 24, geöffnet", nullptr},
+      {24, Presentation::Opened, true, {5, 1}, "Tür 24, geöffnet", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const DoorStanding standing = doorStanding(c.door, c.colour, c.enabled, c.date);
-    EXPECT_EQ(doorAccessibleName(c.door, standing), c.name);
+    EXPECT_EQ(doorAccessibleName(c.door, doorStanding(c.door, c.presentation, c.date)), c.name);
     if (c.refusal != nullptr) {
-      EXPECT_EQ(refusalText(c.door, standing), c.refusal);
+      EXPECT_EQ(refusalText(c.door, refusalOf(c.presentation, c.reachable)), c.refusal);
     }
+  }
+}
+
+TEST(AccessibleModel, TheSummarySaysTheDateTodaysDoorAndHowTheOthersStand) {
+  const auto presentations = [](CapturedDate date, std::initializer_list<int> opened) {
+    std::array<Presentation, kDoorCount> made{};
+    for (int door = 1; door <= kDoorCount; ++door) {
+      made[static_cast<std::size_t>(door - 1)] = presentationOf(door, date, false, false);
+    }
+    for (int door : opened) {
+      made[static_cast<std::size_t>(door - 1)] = Presentation::Opened;
+    }
+    return made;
+  };
+  struct Case {
+    CapturedDate date;
+    std::initializer_list<int> opened;
+    const char* summary;
+  };
+  const Case cases[] = {
+      {{17, 12}, {}, "17. Dezember: heute Tür 17; 16 verpasst, 7 kommen noch"},
+      {{17, 12},
+       {3, 17},
+       "17. Dezember: heute Tür 17, schon geöffnet; 1 geöffnet, 15 verpasst, "
+       "7 kommen noch"},
+      {{23, 12}, {}, "23. Dezember: heute Tür 23; 22 verpasst, 1 kommt noch"},
+      {{25, 12},
+       {24},
+       "25. Dezember: heute lässt sich keine neue Tür öffnen; 1 geöffnet, 23 "
+       "verpasst"},
+      {{3, 7}, {}, "3. Juli: heute lässt sich keine neue Tür öffnen; 24 kommen noch"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(calendarSummary(c.date, presentations(c.date, c.opened)), c.summary);
   }
 }
 
@@ -60,7 +114,9 @@ TEST(AccessibleModel, ShippedPicturesAreNamedForWhatTheyShow) {
     const char* name;
   };
   const Case cases[] = {
-      {3, "Eine brennende Kerze auf einem Holztisch zwischen Tannenzweigen und Christbaumkugeln"},
+      {3,
+       "Zwei brennende Kerzen, eine weiße und eine rote, auf einem Holztisch zwischen "
+       "Tannenzweigen und Christbaumkugeln"},
       {4, "Barbarazweige mit den ersten Blüten in einer Glasvase am Fenster"},
       {10, "Ein Teller mit Weihnachtsplätzchen: Zimtsterne, Spitzbuben und Vanillekipferl"},
       {11, "Eine verschneite Dorfgasse bei Nacht mit hellen Fenstern und Straßenlaternen"},

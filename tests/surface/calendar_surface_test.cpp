@@ -245,11 +245,21 @@ TEST_F(CalendarSurfaceTest, ScreenReadersAreToldOfEveryChangeTheyCanSee) {
       m_host.announced.end())
       << "back on the door that showed it";
   m_host.announced.clear();
-  surface.accessibleAction(13);  // tomorrow's door says why it stays shut
-  EXPECT_EQ(m_host.announced, (Changes{{13, Change::Focus}, {13, Change::Description}}));
+  surface.accessibleAction(13);  // tomorrow's door says why it stays shut, as an announcement
+  EXPECT_EQ(m_host.announced,
+            (Changes{{13, Change::Focus}, {kAnnouncementElement, Change::Shown}}));
+  EXPECT_EQ(surface.accessible(kAnnouncementElement).name,
+            "Tür 13 lässt sich erst am 13. Dezember öffnen.");
   m_host.announced.clear();
-  surface.keyPressed(Key::Tab);  // and stops saying so when the focus leaves
-  EXPECT_EQ(m_host.announced, (Changes{{13, Change::Description}, {14, Change::Focus}}));
+  surface.accessibleAction(13);  // again: it goes in between, so that it is heard again
+  EXPECT_EQ(m_host.announced, (Changes{{kAnnouncementElement, Change::Hidden},
+                                       {kAnnouncementElement, Change::Shown}}));
+  m_host.announced.clear();
+  // It goes once the focus has left the door.
+  surface.keyPressed(Key::Tab);
+  EXPECT_EQ(m_host.announced,
+            (Changes{{14, Change::Focus}, {kAnnouncementElement, Change::Hidden}}));
+  EXPECT_FALSE(surface.accessible(kAnnouncementElement).showing);
 }
 
 TEST_F(CalendarSurfaceTest, ScreenReadersSeeTheAreaTheDoorsAndThePanels) {
@@ -267,10 +277,11 @@ TEST_F(CalendarSurfaceTest, ScreenReadersSeeTheAreaTheDoorsAndThePanels) {
     Rect bounds;
   };
   const Case cases[] = {
+      // The area and the door the focus starts on say where the calendar stands.
       {kAreaElement,
        AccessibleRole::Area,
        "Flockenpforte",
-       "",
+       "12. Dezember: heute Tür 12; 1 geöffnet, 10 verpasst, 12 kommen noch",
        true,
        true,
        false,
@@ -280,8 +291,9 @@ TEST_F(CalendarSurfaceTest, ScreenReadersSeeTheAreaTheDoorsAndThePanels) {
        layout.labels[2]},
       {4, AccessibleRole::Door, "Tür 4, verpasst",
        "Diese Tür kann leider nicht mehr geöffnet werden...", false, true, false, layout.labels[3]},
-      {12, AccessibleRole::Door, "Tür 12, heute", "Klicken um diese Tür zu öffnen", true, true,
-       true, layout.labels[11]},
+      {12, AccessibleRole::Door, "Tür 12, heute",
+       "12. Dezember: heute Tür 12; 1 geöffnet, 10 verpasst, 12 kommen noch", true, true, true,
+       layout.labels[11]},
       {13, AccessibleRole::Door, "Tür 13, kommt noch", "Klicken um diese Tür zu öffnen", true, true,
        false, layout.labels[12]},
       {kVerseElement, AccessibleRole::Verse, "Vers", "", true, false, false, layout.versePanel},
@@ -321,12 +333,104 @@ TEST_F(CalendarSurfaceTest, ScreenReadersSeeTheAreaTheDoorsAndThePanels) {
   EXPECT_FALSE(surface.accessible(12).focusable);
   surface.accessibleAction(12);
   EXPECT_FALSE(exists("texte/tag12.txt"));
-  EXPECT_EQ(surface.accessible(12).description, "Tür 12 lässt sich erst am 12. Dezember öffnen.");
+  EXPECT_EQ(surface.accessible(kAnnouncementElement).name, "Tür 12 ist gerade verdeckt.");
   surface.setLabelVisible(12, true);
   surface.accessibleAction(12);
   EXPECT_TRUE(exists("texte/tag12.txt"));
   EXPECT_TRUE(surface.state().verseVisible);
   EXPECT_EQ(surface.accessible(12).name, "Tür 12, heute, geöffnet");
+}
+
+// What changes beneath a resting pointer, with a new resolution or in a key's failed handler
+// reaches the hint, the screen reader and the focus mark as a move or a key would.
+TEST_F(CalendarSurfaceTest, ChangesWithoutAMoveOrWithAFailedHandlerLeaveNothingStale) {
+  CalendarSurface& surface = start({5, 12});
+  // A panel comes under a resting pointer: the hint of the label now beneath it never shows.
+  surface.pointerMoved(label(20), {300, 300});
+  surface.accessibleAction(5);
+  ASSERT_TRUE(surface.state().verseVisible);
+  m_now += Millis(600);
+  surface.tick();
+  EXPECT_FALSE(m_host.hint) << "door 20's hint over the verse";
+  // And once the panel goes, the label there rests under the pointer again.
+  surface.keyPressed(Key::Escape);
+  m_now += Millis(600);
+  surface.tick();
+  ASSERT_TRUE(m_host.hint);
+  EXPECT_EQ(m_host.hint->door, 20);
+
+  // A layout that moves the verse panel over other doors (another resolution can): the doors
+  // that come into or out of sight are told, and a focused door now beneath it hands the focus on.
+  surface.keyPressed(Key::Enter);
+  surface.keyPressed(Key::Tab);
+  ASSERT_EQ(surface.focusedElement(), 1);
+  WindowLayout moved = designedLayout();
+  const Point door1 = centreOf(moved.labels[0]);
+  moved.versePanel.left = door1.x - moved.versePanel.width / 2;
+  moved.versePanel.top = door1.y - moved.versePanel.height / 2;
+  m_host.announced.clear();
+  surface.setLayout(moved, kDesignedDpi);
+  for (int door = 1; door <= kDoorCount; ++door) {
+    const auto beneath = [door](const WindowLayout& layout) {
+      return covers(layout.versePanel, layout.labels[static_cast<std::size_t>(door - 1)]);
+    };
+    const bool told = std::find(m_host.announced.begin(), m_host.announced.end(),
+                                std::pair{door, AccessibleChange::State}) != m_host.announced.end();
+    EXPECT_EQ(told, beneath(moved) != beneath(designedLayout())) << door;
+  }
+  EXPECT_TRUE(covers(moved.versePanel, moved.labels[0]));
+  EXPECT_EQ(surface.focusedElement(), kVerseElement);
+
+  // A key whose handler fails still leaves the mark on the focus.
+  CalendarSurface& failing = start({10, 12});
+  EXPECT_ANY_THROW(doubleClick(label(10)));  // res/10.dat is missing: no picture is made
+  EXPECT_FALSE(failing.focusCuesShown());
+  EXPECT_ANY_THROW(failing.keyPressed(Key::Enter));
+  EXPECT_TRUE(failing.focusCuesShown());
+  EXPECT_EQ(failing.state().focusMark,
+            focusMarkAround(designedLayout().labels[9], ElementKind::Label));
+}
+
+// In the verse the keys move a screen reader's caret by line and the focus stays; nothing on the
+// screen changes for it.
+TEST_F(CalendarSurfaceTest, TheVerseCaretMovesByLineWhileTheVerseKeepsTheFocus) {
+  using Changes = std::vector<std::pair<int, AccessibleChange>>;
+  CalendarSurface& surface = start({5, 12});
+  surface.keyPressed(Key::Enter);
+  ASSERT_EQ(surface.focusedElement(), kVerseElement);
+  const std::string text = surface.accessible(kVerseElement).text;
+  const auto lineStart = [&text](int line) {
+    std::size_t at = 0;
+    for (int passed = 0; passed < line; ++passed) {
+      at = text.find('\n', at) + 1;
+    }
+    return static_cast<int>(at);
+  };
+  struct Step {
+    Key key;
+    int line;   // the caret's line afterwards
+    bool told;  // whether a caret change was announced
+  };
+  const Step steps[] = {
+      {Key::Down, 1, true},  {Key::Down, 2, true}, {Key::Up, 1, true},  {Key::End, 7, true},
+      {Key::Down, 7, false}, {Key::Home, 0, true}, {Key::Up, 0, false},
+  };
+  for (const Step& step : steps) {
+    m_host.announced.clear();
+    m_host.repainted.clear();
+    surface.keyPressed(step.key);
+    SCOPED_TRACE(static_cast<int>(step.key));
+    EXPECT_EQ(surface.focusedElement(), kVerseElement);
+    EXPECT_EQ(surface.accessible(kVerseElement).caret, lineStart(step.line));
+    const Changes told = step.told ? Changes{{kVerseElement, AccessibleChange::Caret}} : Changes{};
+    EXPECT_EQ(m_host.announced, told);
+    EXPECT_EQ(m_host.repainted, std::vector<Rect>{});
+  }
+  // A new opening starts at the first line.
+  surface.keyPressed(Key::End);
+  surface.keyPressed(Key::Escape);
+  surface.keyPressed(Key::Enter);
+  EXPECT_EQ(surface.accessible(kVerseElement).caret, 0);
 }
 
 TEST_F(CalendarSurfaceTest, TheFocusMarkShowsOnlyOnceTheKeyboardIsUsed) {

@@ -1175,7 +1175,10 @@ TEST_F(WindowContract, ScreenReadersFindTheDoorsAndPanelsAsTheyShow) {
   const Case cases[] = {
       {3, AccessibleRole::Door, "Tür 3, geöffnet", kOpenedHint, true, true, false, "Öffnen"},
       {4, AccessibleRole::Door, "Tür 4, verpasst", kMissedHint, false, true, false, "Öffnen"},
-      {10, AccessibleRole::Door, "Tür 10, heute", kWaitingHint, true, true, true, "Öffnen"},
+      // The door the focus starts on says first where the calendar stands.
+      {10, AccessibleRole::Door, "Tür 10, heute",
+       "10. Dezember: heute Tür 10; 1 geöffnet, 8 verpasst, 14 kommen noch", true, true, true,
+       "Öffnen"},
       {11, AccessibleRole::Door, "Tür 11, kommt noch", kWaitingHint, true, true, false, "Öffnen"},
       {kVerseElement, AccessibleRole::Verse, "Vers", "", true, false, false, "Schließen"},
       {kPictureElement, AccessibleRole::Picture, "Bild", "", true, false, false, "Schließen"},
@@ -1231,10 +1234,10 @@ TEST_F(WindowContract, TheReadersActionOpensADoorExactlyAsADoubleClick) {
     int door;
     bool hiddenByAPicture;
     bool opens;
-    const char* description;  // afterwards; nullptr leaves it unchecked
+    const char* announced;  // what the announcement says afterwards; nullptr leaves it unchecked
   };
   const Case cases[] = {
-      {"today's door", 20, false, true, kWaitingHint.c_str()},
+      {"today's door", 20, false, true, ""},
       {"today's door while a picture hides its label", 20, true, false, nullptr},
       {"tomorrow's door", 21, false, false, "Tür 21 lässt sich erst am 21. Dezember öffnen."},
       {"a missed door", 19, false, false, "Tür 19 wurde verpasst und bleibt für immer zu."},
@@ -1256,8 +1259,8 @@ TEST_F(WindowContract, TheReadersActionOpensADoorExactlyAsADoubleClick) {
     if (!c.hiddenByAPicture) {
       EXPECT_EQ(circleColour(c.door) == kLime, c.opens);
     }
-    if (c.description != nullptr) {
-      EXPECT_EQ(window().reader(c.door).description, c.description);
+    if (c.announced != nullptr) {
+      EXPECT_EQ(window().reader(kAnnouncementElement).name, c.announced);
     }
     window().stop();
   }

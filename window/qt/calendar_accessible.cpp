@@ -1,6 +1,7 @@
 #include "calendar_accessible.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QPointer>
 #include <QWindow>
 
@@ -26,6 +27,9 @@ QAccessible::Role qtRole(AccessibleRole role) {
       return QAccessible::EditableText;
     case AccessibleRole::Picture:
       return QAccessible::Graphic;
+    // AT-SPI's notification: Orca speaks it as it shows.
+    case AccessibleRole::Announcement:
+      return QAccessible::Notification;
     case AccessibleRole::Area:
       break;
   }
@@ -149,8 +153,8 @@ class ElementPart final : public QAccessibleInterface,
   }
 
   // Text: the verse as one string, its lines parted by '\n', and where each character is painted.
-  // Nothing can be selected and there is no caret; where Qt's defaults find words, lines and
-  // sentences, they are used.
+  // Nothing can be selected, and the caret moves only by line (Up, Down, Home, End); where Qt's
+  // defaults find words, lines and sentences, they are used.
   void selection(int, int* startOffset, int* endOffset) const override {
     *startOffset = 0;
     *endOffset = 0;
@@ -159,7 +163,15 @@ class ElementPart final : public QAccessibleInterface,
   void addSelection(int, int) override {}
   void removeSelection(int) override {}
   void setSelection(int, int, int) override {}
-  int cursorPosition() const override { return 0; }
+  // The caret a screen reader moves by line, in Qt's UTF-16 offsets.
+  int cursorPosition() const override {
+    if (!m_area || m_element != kVerseElement) {
+      return 0;
+    }
+    const AccessibleElement element = model();
+    return static_cast<int>(
+        toQString(element.text.substr(0, static_cast<std::size_t>(element.caret))).size());
+  }
   void setCursorPosition(int) override {}
   QString text(int startOffset, int endOffset) const override {
     const QString all = verseText();
@@ -278,6 +290,32 @@ class AreaAccessible : public QAccessibleWidget {
   mutable std::array<QAccessible::Id, kAccessibleChildCount> m_ids{};
 };
 
+// Whether an event is about the calendar area or one of its elements.
+bool concernsArea(QAccessibleEvent* event) {
+  if (qobject_cast<CalendarArea*>(event->object()) != nullptr) {
+    return true;
+  }
+  return event->object() == nullptr &&
+         dynamic_cast<ElementPart*>(event->accessibleInterface()) != nullptr;
+}
+
+// What was installed before ours: normally nothing, and Qt then hands events to the platform.
+QAccessible::UpdateHandler g_nextUpdateHandler = nullptr;
+
+// Passing from one menu of the menu bar to the next, Qt gives the area the keyboard focus back
+// for a moment while the next menu is already open; a screen reader told so would stay on the
+// area, away from the menu the user walks. Those focus events are held back: the area's own is
+// told once the last menu has closed (announceFocusEntry).
+void holdBackFocusBetweenMenus(QAccessibleEvent* event) {
+  if (event->type() == QAccessible::Focus && QApplication::activePopupWidget() != nullptr &&
+      concernsArea(event)) {
+    return;
+  }
+  QAccessible::installUpdateHandler(g_nextUpdateHandler);
+  QAccessible::updateAccessibility(event);
+  QAccessible::installUpdateHandler(holdBackFocusBetweenMenus);
+}
+
 QAccessibleInterface* calendarAccessibleFactory(const QString& className, QObject* object) {
   if (className == QLatin1String("fp::CalendarArea") && object != nullptr &&
       object->isWidgetType()) {
@@ -291,6 +329,8 @@ QAccessibleInterface* calendarAccessibleFactory(const QString& className, QObjec
 void installCalendarAccessibility() {
   static const bool installed = [] {
     QAccessible::installFactory(calendarAccessibleFactory);
+    // Called only while a screen reader listens: without one nothing changes.
+    g_nextUpdateHandler = QAccessible::installUpdateHandler(holdBackFocusBetweenMenus);
     return true;
   }();
   (void)installed;
@@ -338,6 +378,9 @@ std::vector<std::unique_ptr<QAccessibleEvent>> accessibleEvents(CalendarArea& ar
       break;
     case AccessibleChange::Text:
       textChange();
+      break;
+    case AccessibleChange::Caret:
+      events.push_back(std::make_unique<QAccessibleTextCursorEvent>(part, part->cursorPosition()));
       break;
     case AccessibleChange::Shown:
       part->takeStateChange();

@@ -62,6 +62,8 @@ LONG roleOf(AccessibleRole role) {
       return ROLE_SYSTEM_TEXT;
     case AccessibleRole::Picture:
       return ROLE_SYSTEM_GRAPHIC;
+    case AccessibleRole::Announcement:
+      return ROLE_SYSTEM_ALERT;
     case AccessibleRole::Area:
       break;
   }

@@ -525,8 +525,15 @@ void TfAdvent::accessibleChanged(int element, AccessibleChange change) {
     case AccessibleChange::Text:
       notifyScreenReaders(EVENT_OBJECT_VALUECHANGE, element);
       break;
+    case AccessibleChange::Caret:
+      // MSAA has no caret inside an element's value: there the verse is read whole.
+      break;
     case AccessibleChange::Shown:
       notifyScreenReaders(EVENT_OBJECT_SHOW, element);
+      // Screen readers speak an alert as it is raised.
+      if (element == kAnnouncementElement) {
+        notifyScreenReaders(EVENT_SYSTEM_ALERT, element);
+      }
       break;
     case AccessibleChange::Hidden:
       notifyScreenReaders(EVENT_OBJECT_HIDE, element);
