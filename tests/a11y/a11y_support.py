@@ -209,6 +209,11 @@ def extents(accessible):
     return box.x, box.y, box.width, box.height
 
 
+def covers(outer, inner):
+    (ox, oy, ow, oh), (ix, iy, iw, ih) = outer, inner
+    return ix >= ox and iy >= oy and ix + iw <= ox + ow and iy + ih <= oy + oh
+
+
 def overlaps(first, second):
     (ax, ay, aw, ah), (bx, by, bw, bh) = first, second
     return ax < bx + bw and bx < ax + aw and ay < by + bh and by < ay + ah

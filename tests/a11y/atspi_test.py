@@ -9,10 +9,10 @@ import sys
 
 import pyatspi
 
-from a11y_support import (STATE_WORD, Calendar, Checks, centre, children, describe, door_number,
-                          extents, find_application, has_state, move_pointer, names_door,
-                          overlaps, press, print_tree, read_text_file, today, wait_until, words,
-                          workdir_file)
+from a11y_support import (STATE_WORD, Calendar, Checks, centre, children, covers, describe,
+                          door_number, extents, find_application, has_state, move_pointer,
+                          names_door, overlaps, press, print_tree, read_text_file, today,
+                          wait_until, words, workdir_file)
 
 # How long the calendar may take to answer a key or an action.
 ANSWER_SECONDS = 2
@@ -132,11 +132,18 @@ def check_verse_text(checks, verse, verse_file):
 
 
 def check_covered_doors(checks, calendar, panel):
+    """The doors the panel covers wholly are out of sight; one whose number shows in part beside
+    it can be reached, as the mouse reaches it."""
     box = extents(panel)
-    covered = [door for door in calendar.doors() if overlaps(extents(door), box)]
+    covered = [door for door in calendar.doors() if covers(box, extents(door))]
     still_showing = [door.name for door in covered if has_state(door, pyatspi.STATE_SHOWING)]
-    checks.check("the doors under the shown panel are not showing", not still_showing,
-                 f"showing: {still_showing}")
+    checks.check("the doors the shown panel covers wholly are not showing",
+                 bool(covered) and not still_showing, f"showing: {still_showing}")
+    beside = [door for door in calendar.doors()
+              if overlaps(extents(door), box) and not covers(box, extents(door))]
+    hidden = [door.name for door in beside if not has_state(door, pyatspi.STATE_SHOWING)]
+    checks.check("the doors whose number shows in part beside the panel are showing",
+                 bool(beside) and not hidden, f"not showing: {hidden}")
 
 
 def check_arrows(checks, calendar, first):
