@@ -87,7 +87,7 @@ void XServer::key(KeySym symbol, bool down) {
   sync();
 }
 
-Point XServer::pointer() const {
+XServer::PointerPlace XServer::queryPointer() const {
   Window rootReturn = 0;
   Window child = 0;
   int x = 0;
@@ -96,7 +96,11 @@ Point XServer::pointer() const {
   int winY = 0;
   unsigned int mask = 0;
   XQueryPointer(m_display, m_root, &rootReturn, &child, &x, &y, &winX, &winY, &mask);
-  return {x, y};
+  return {{x, y}, child};
+}
+
+Point XServer::pointer() const {
+  return queryPointer().at;
 }
 
 std::vector<Window> XServer::shownTopLevels() const {
@@ -118,15 +122,7 @@ std::vector<Window> XServer::shownTopLevels() const {
 }
 
 Window XServer::topLevelUnderPointer() const {
-  Window rootReturn = 0;
-  Window child = 0;
-  int x = 0;
-  int y = 0;
-  int winX = 0;
-  int winY = 0;
-  unsigned int mask = 0;
-  XQueryPointer(m_display, m_root, &rootReturn, &child, &x, &y, &winX, &winY, &mask);
-  return child;
+  return queryPointer().topLevel;
 }
 
 Window XServer::topLevelOf(Window window) const {

@@ -68,6 +68,12 @@ class XServer {
   void roundTripThroughWindowManager();
 
  private:
+  struct PointerPlace {
+    Point at;          // on the screen
+    XWindow topLevel;  // the root's child it is over
+  };
+  PointerPlace queryPointer() const;
+
   _XDisplay* m_display = nullptr;
   XWindow m_root = 0;
   XWindow m_probe = 0;  // a window of this connection's that the manager is asked about
