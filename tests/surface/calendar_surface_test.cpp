@@ -608,5 +608,50 @@ TEST_F(CalendarSurfaceTest, F10OpensTheMenuAndOtherKeysAreHandedOn) {
   EXPECT_TRUE(surface.keyPressed(Key::Tab));
 }
 
+// Today's door 12 has the focus; a row's presses go to the surface in turn.
+TEST_F(CalendarSurfaceTest, HeldAndModifiedKeysActOnlyAsTheRuleSays) {
+  const KeyModifiers ctrl{false, true, false, false};
+  const KeyModifiers shift{true, false, false, false};
+  const KeyModifiers meta{false, false, false, true};
+  struct Case {
+    const char* name;
+    std::vector<KeyPress> presses;
+    bool cancelledBefore;  // the window lost the keyboard before the presses (a dialog came)
+    int focus;
+    bool verseShows;
+  };
+  const Case cases[] = {
+      {"Enter held: opened once, not closed by its repeats",
+       {{Key::Enter}, {Key::Enter, {}, true}, {Key::Enter, {}, true}},
+       false,
+       kVerseElement,
+       true},
+      {"Enter repeating from a dialog", {{Key::Enter, {}, true}}, true, 12, false},
+      {"Tab repeating from a dialog", {{Key::Tab, {}, true}}, true, 12, false},
+      {"Tab held: the focus goes on", {{Key::Tab}, {Key::Tab, {}, true}}, false, 14, false},
+      {"Ctrl+Enter", {{Key::Enter, ctrl}}, false, 12, false},
+      {"Meta+Tab", {{Key::Tab, meta}}, false, 12, false},
+      {"Shift+Enter", {{Key::Enter, shift}}, false, kVerseElement, true},
+      {"Tab with Shift", {{Key::Tab, shift}}, false, 11, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CalendarSurface& surface = start({12, 12});
+    if (c.cancelledBefore) {
+      surface.keyPressed(Key::Enter);  // seen once, long ago
+      surface.keyPressed(Key::Escape);
+      surface.pressCancelled();
+    }
+    for (const KeyPress& press : c.presses) {
+      surface.keyPressed(press);
+    }
+    EXPECT_EQ(surface.focusedElement(), c.focus);
+    EXPECT_EQ(surface.state().verseVisible, c.verseShows);
+  }
+  CalendarSurface& surface = start({12, 12});
+  EXPECT_FALSE(surface.keyPressed(KeyPress(Key::Menu, shift))) << "Shift+F10 opens no menu";
+  EXPECT_EQ(m_host.menusOpened, 0);
+}
+
 }  // namespace
 }  // namespace fp::test
