@@ -11,6 +11,7 @@ packages=(
   libgtest-dev                # GoogleTest's source in /usr/src/googletest
   fonts-comic-neue            # the verse panel's stand-in face, built into the executable
   xvfb                        # the display the window tests run on
+  xdotool                     # a key held on that display's keyboard, as wine reads one
 )
 
 exec bash "$(dirname "$0")/../install_packages.sh" "${packages[@]}"
