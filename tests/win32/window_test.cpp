@@ -298,12 +298,18 @@ TEST_F(Win32WindowTest, ScreenReadersAreToldWhatChangesOnceOneHasAskedForTheCale
 
   AccessibleCalendar calendar(window());
   recorder.clear();
+  AnnouncementRecorder alerts(EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT);
+  ASSERT_TRUE(alerts.hooked());
   calendar.doDefaultAction(14);  // tomorrow's
+  pump(100);
+  // Why door 14 stays shut, as an announcement that appears and is raised as an alert.
+  EXPECT_TRUE(recorder.told({EVENT_OBJECT_SHOW, kAnnouncementElement}));
+  EXPECT_TRUE(alerts.told({EVENT_SYSTEM_ALERT, kAnnouncementElement}));
+  EXPECT_EQ(calendar.name(kAnnouncementElement), "Tür 14 lässt sich erst am 14. Dezember öffnen.");
   calendar.doDefaultAction(3);
   calendar.doDefaultAction(12);
   calendar.doDefaultAction(kVerseChild);
   pump(200);
-  EXPECT_TRUE(recorder.told({EVENT_OBJECT_DESCRIPTIONCHANGE, 14})) << "why door 14 stays shut";
   EXPECT_TRUE(recorder.told({EVENT_OBJECT_SHOW, kPictureChild}));
   EXPECT_TRUE(recorder.told({EVENT_OBJECT_NAMECHANGE, kPictureChild}));
   EXPECT_TRUE(recorder.told({EVENT_OBJECT_STATECHANGE, 20})) << "label 20 hidden by the picture";
