@@ -337,8 +337,9 @@ void CalendarArea::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CalendarArea::leaveEvent(QEvent*) {
-  // X11 reports a leave also when the pointer reaches the hint's window, which lies over the
-  // label: only a pointer outside the area has left it.
+  // A window system that lets the hint's window take the pointer (X11 before the hint had its
+  // empty input shape) reports a leave when the pointer reaches it over the label: only a pointer
+  // outside the area has left it.
   const QPointF screen = QCursor::pos();
   const QPointF inside = mapFromGlobal(screen);
   if (rect().contains(inside.toPoint())) {
