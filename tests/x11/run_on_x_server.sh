@@ -26,6 +26,20 @@ XDG_CONFIG_HOME="$config" openbox --sm-disable >"$config/openbox.log" 2>&1 &
 openbox_pid=$!
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 wait_for 10 wm_running || { echo "openbox did not come up" >&2; cat "$config/openbox.log" >&2; exit 1; }
+# openbox names itself before it has loaded its theme and fonts, which on a fresh machine can take
+# seconds; a window of its own, framed, shows that it now manages windows as they come.
+xmessage -title flockenpforte-wm-probe "probe" &
+probe_pid=$!
+probe_framed() {
+  local id
+  id=$(xwininfo -root -tree 2>/dev/null | awk '/"flockenpforte-wm-probe"/ {print $1; exit}')
+  [ -n "$id" ] && xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='
+}
+framed=yes
+wait_for 60 probe_framed || framed=no
+kill "$probe_pid" 2>/dev/null || true
+wait "$probe_pid" 2>/dev/null || true
+[ "$framed" = yes ] || { echo "openbox framed no window" >&2; cat "$config/openbox.log" >&2; exit 1; }
 
 # Qt paints at once when asked, rather than after its few milliseconds of idle time, so that a
 # test waits for what it asked for and not for a timer.

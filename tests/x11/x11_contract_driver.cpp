@@ -124,6 +124,10 @@ AccessibleRole calendarRole(QAccessible::Role role) {
 // What the event loop returns when a menu command left the program running.
 constexpr int kStillRunning = 99;
 
+// How long the driver waits for what it asked for, in milliseconds. A condition ends the wait as
+// soon as it holds; the bound only lets a loaded machine be slow without failing a test.
+constexpr int kSlowMachineWait = 30000;
+
 std::string utf8(const QString& text) {
   return text.toStdString();
 }
@@ -202,9 +206,9 @@ class X11ContractDriver : public WindowDriver {
     m_window = std::make_unique<TfAdvent>([date] { return date; }, dpi, std::move(clock));
     m_ended = false;
     m_window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get(), kSlowMachineWait));
     // The window manager gives a new window the keyboard focus, as a desktop does.
-    ASSERT_TRUE(QTest::qWaitFor([this] { return calendarHasTheKeyboard(); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([this] { return calendarHasTheKeyboard(); }, kSlowMachineWait))
         << "the window manager gave the calendar no focus";
     settle();
   }
@@ -314,10 +318,12 @@ class X11ContractDriver : public WindowDriver {
   void minimiseAndRestore() override {
     constexpr long kIconic = 3;
     m_x.askWindowManager(calendarXWindow(), "WM_CHANGE_STATE", {kIconic});
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_x.viewable(calendarXWindow()); }, 2000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([this] { return !m_x.viewable(calendarXWindow()); }, kSlowMachineWait));
     constexpr long kFromAPager = 2;
     m_x.askWindowManager(calendarXWindow(), "_NET_ACTIVE_WINDOW", {kFromAPager, 0L, 0});
-    EXPECT_TRUE(QTest::qWaitFor([this] { return m_x.viewable(calendarXWindow()); }, 2000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([this] { return m_x.viewable(calendarXWindow()); }, kSlowMachineWait));
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window()));
     settle();
     // The window manager may draw the window growing back out of its icon: until the screen
@@ -443,11 +449,11 @@ class X11ContractDriver : public WindowDriver {
     if (key == TestKey::F10 && modifiers.empty()) {
       // The menu opened; Escape closes it, and a second one hands the keys back from the menu
       // bar to the calendar.
-      EXPECT_TRUE(
-          QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000));
+      EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; },
+                                  kSlowMachineWait));
       tap(XK_Escape);
-      EXPECT_TRUE(
-          QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 2000));
+      EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; },
+                                  kSlowMachineWait));
       tap(XK_Escape);
     }
   }
@@ -521,8 +527,8 @@ class X11ContractDriver : public WindowDriver {
       // The window manager hands the box the keyboard a moment after it shows, later on a busy
       // machine.
       const auto boxWindow = static_cast<XWindow>(box.winId());
-      static_cast<void>(
-          QTest::qWaitFor([this, boxWindow] { return m_x.inputFocus() == boxWindow; }, 5000));
+      static_cast<void>(QTest::qWaitFor([this, boxWindow] { return m_x.inputFocus() == boxWindow; },
+                                        kSlowMachineWait));
       const std::vector<std::string> states = m_x.atomListProperty(boxWindow, "_NET_WM_STATE");
       m_calendarBlocked =
           m_window != nullptr && m_x.inputFocus() == boxWindow &&
@@ -670,7 +676,8 @@ class X11ContractDriver : public WindowDriver {
       m_x.roundTripThroughWindowManager();
       const long marker = ++m_lastMarker;
       m_x.sendClientMessage(calendarXWindow(), kSettleMessage, marker);
-      EXPECT_TRUE(QTest::qWaitFor([this, marker] { return m_markers.seen() >= marker; }, 5000))
+      EXPECT_TRUE(
+          QTest::qWaitFor([this, marker] { return m_markers.seen() >= marker; }, kSlowMachineWait))
           << "the calendar took in no events";
       // Until two rounds in a row ask for no paint.
       for (int quiet = 0; quiet < 2;) {
@@ -693,11 +700,12 @@ class X11ContractDriver : public WindowDriver {
     const auto [menu, item] = menuPlace(command);
     tap(XK_F10);
     const auto open = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return open() != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return open() != nullptr; }, kSlowMachineWait));
     for (std::size_t step = 0; step < menu; ++step) {
       QMenu* before = open();
       tap(XK_Right);
-      ASSERT_TRUE(QTest::qWaitFor([&] { return open() != nullptr && open() != before; }, 2000));
+      ASSERT_TRUE(
+          QTest::qWaitFor([&] { return open() != nullptr && open() != before; }, kSlowMachineWait));
     }
     for (std::size_t step = 0; step < item; ++step) {
       tap(XK_Down);
@@ -758,9 +766,10 @@ class X11ContractDriver : public WindowDriver {
 
   // Once the dialog has gone, the window manager hands the keyboard back to the calendar.
   void returnToTheCalendar() {
-    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; },
+                                kSlowMachineWait));
     if (m_window != nullptr && m_window->isVisible()) {
-      EXPECT_TRUE(QTest::qWaitFor([this] { return calendarHasTheKeyboard(); }, 5000))
+      EXPECT_TRUE(QTest::qWaitFor([this] { return calendarHasTheKeyboard(); }, kSlowMachineWait))
           << "the window manager gave the keyboard back to no one";
     }
     settle();
