@@ -382,9 +382,15 @@ bool CalendarArea::isRepeat(const QKeyEvent& press) const {
 
 void CalendarArea::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
+  m_surface.keyboardChanged(true);
   // A screen reader hears which door has the focus when the window comes up or returns from a
   // menu or a dialog.
   announceFocusEntry(*this);
+}
+
+void CalendarArea::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  m_surface.keyboardChanged(false);
 }
 
 bool CalendarArea::focusNextPrevChild(bool) {
