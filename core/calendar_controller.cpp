@@ -28,9 +28,8 @@ void CalendarController::FormCreate() {
   readDate();
 
   for (int door = 1; door <= kDoorCount; ++door) {
-    const auto index = static_cast<std::size_t>(door);
-    shDoors[index] = DoorCircleRef(m_view, door);
-    stDoors[index] = DoorLabelRef(m_view, door);
+    shDoors[door] = DoorCircleRef(m_view, door);
+    stDoors[door] = DoorLabelRef(m_view, door);
   }
 
   SetDoorHints(stDoors, m_hintsChecked);
@@ -56,23 +55,21 @@ void CalendarController::followLocalDate() {
 }
 
 void CalendarController::presentDoors() {
-  const auto presentations = startupPresentations(reachableWorkingDirectory(), {iDay, iMonth});
+  m_presentations = startupPresentations(reachableWorkingDirectory(), {iDay, iMonth});
   for (int door = 1; door <= kDoorCount; ++door) {
-    const auto index = static_cast<std::size_t>(door);
-    m_presentations[index] = presentations[index - 1];
-    const DoorLook look = lookOf(m_presentations[index]);
-    shDoors[index].setFillColour(look.circleColour);
-    stDoors[index].setState(look.labelEnabled, look.hint);
+    const DoorLook look = lookOf(m_presentations[door]);
+    shDoors[door].setFillColour(look.circleColour);
+    stDoors[door].setState(look.labelEnabled, look.hint);
   }
 }
 
 Presentation CalendarController::presentation(int door) const {
-  return m_presentations.at(static_cast<std::size_t>(door));
+  return m_presentations.at(door);
 }
 
 void CalendarController::SetDoorHints(const DoorLabels& labels, bool show) {
   for (int door = 1; door <= kDoorCount; ++door) {
-    labels[static_cast<std::size_t>(door)].setShowHint(show);
+    labels[door].setShowHint(show);
   }
 }
 
@@ -105,9 +102,8 @@ ActivationStep CalendarController::openDoor(const DoorCircles& shapes, std::uint
     case ActivationStep::ProduceThenShow:
       // The circle turns lime only once the content exists: a failed production leaves it yellow.
       produce(activation.fileName, door);
-      m_presentations[static_cast<std::size_t>(door)] = Presentation::Opened;
-      shapes[static_cast<std::size_t>(door)].setFillColour(
-          lookOf(Presentation::Opened).circleColour);
+      m_presentations[door] = Presentation::Opened;
+      shapes[door].setFillColour(lookOf(Presentation::Opened).circleColour);
       break;
     case ActivationStep::Show:
       break;
@@ -125,7 +121,7 @@ void CalendarController::ShowDayPicture(const std::string& fileName) {
   m_view.showPicture(loadPicture(fileName));
   m_view.setBackgroundVisible(false);
   for (int door : kLabelsHiddenByPicture) {
-    stDoors[static_cast<std::size_t>(door)].setVisible(false);
+    stDoors[door].setVisible(false);
   }
 }
 
@@ -137,7 +133,7 @@ void CalendarController::imPictureClick() {
   m_view.hidePicture();
   m_view.setBackgroundVisible(true);
   for (int door : kLabelsHiddenByPicture) {
-    stDoors[static_cast<std::size_t>(door)].setVisible(true);
+    stDoors[door].setVisible(true);
   }
 }
 

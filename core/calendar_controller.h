@@ -84,8 +84,7 @@ class CalendarController {
   std::optional<std::chrono::milliseconds> m_dayLeft;
   DoorCircles shDoors{};
   DoorLabels stDoors{};
-  // Indexed by door number 1..24.
-  std::array<Presentation, kDoorCount + 1> m_presentations{};
+  PerDoor<Presentation> m_presentations;
   // mSettingsHints is checked in the layout: every start begins with hints on.
   bool m_hintsChecked = true;
 };

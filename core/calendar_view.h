@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "door_rules.h"
+#include "per_door.h"
 #include "picture_decoder.h"
 
 namespace fp {
@@ -80,8 +81,7 @@ class DoorLabelRef {
   int m_door = 0;
 };
 
-// Indexed by door number 1..24; index 0 stays empty.
-using DoorCircles = std::array<DoorCircleRef, kDoorCount + 1>;
-using DoorLabels = std::array<DoorLabelRef, kDoorCount + 1>;
+using DoorCircles = PerDoor<DoorCircleRef>;
+using DoorLabels = PerDoor<DoorLabelRef>;
 
 }  // namespace fp

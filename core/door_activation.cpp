@@ -15,14 +15,13 @@ std::optional<std::string> reachableWorkingDirectory() {
   }
 }
 
-std::array<Presentation, kDoorCount> startupPresentations(const std::optional<std::string>& base,
-                                                          CapturedDate date) {
-  std::array<Presentation, kDoorCount> presentations{};
+PerDoor<Presentation> startupPresentations(const std::optional<std::string>& base,
+                                           CapturedDate date) {
+  PerDoor<Presentation> presentations;
   for (int door = 1; door <= kDoorCount; ++door) {
     const bool verseFileExists = base && fileExists(verseFilePath(*base, door));
     const bool pictureFileExists = base && fileExists(pictureFilePath(*base, door));
-    presentations[static_cast<std::size_t>(door - 1)] =
-        presentationOf(door, date, verseFileExists, pictureFileExists);
+    presentations[door] = presentationOf(door, date, verseFileExists, pictureFileExists);
   }
   return presentations;
 }

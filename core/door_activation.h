@@ -10,6 +10,7 @@
 #include <string>
 
 #include "door_rules.h"
+#include "per_door.h"
 
 namespace fp {
 
@@ -20,8 +21,8 @@ std::optional<std::string> reachableWorkingDirectory();
 // Where every door stands at start-up, door 1 first (lookOf() gives its look). The only place that
 // tests content files for presentation: a door is opened by either of its files, whatever its kind.
 // Without a base directory no file exists.
-std::array<Presentation, kDoorCount> startupPresentations(const std::optional<std::string>& base,
-                                                          CapturedDate date);
+PerDoor<Presentation> startupPresentations(const std::optional<std::string>& base,
+                                           CapturedDate date);
 
 // Creates the verse folder, then the picture folder, below `base` where missing. Failures are
 // ignored: a missing folder surfaces later as an error of the file that is to be written into it.

@@ -48,12 +48,10 @@ WindowLayout designedLayout() {
   layout.position = {245, 80};
   layout.clientSize = {1002, 645};
   layout.background = {1, 1, kPhotographSize.width, kPhotographSize.height};
-  for (int i = 0; i < kDoorCount; ++i) {
-    const Point corner = kCircleCorners[static_cast<std::size_t>(i)];
-    layout.circles[static_cast<std::size_t>(i)] = {corner.x, corner.y, kCircleDiameter,
-                                                   kCircleDiameter};
-    layout.labels[static_cast<std::size_t>(i)] = {corner.x, corner.y + kLabelDrop, kLabelSize.width,
-                                                  kLabelSize.height};
+  for (int door = 1; door <= kDoorCount; ++door) {
+    const Point corner = kCircleCorners[static_cast<std::size_t>(door - 1)];
+    layout.circles[door] = {corner.x, corner.y, kCircleDiameter, kCircleDiameter};
+    layout.labels[door] = {corner.x, corner.y + kLabelDrop, kLabelSize.width, kLabelSize.height};
   }
   layout.versePanel = {270, 210, 462, 250};
   layout.picturePanel = {261, 164, 480, 343};

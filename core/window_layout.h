@@ -8,6 +8,7 @@
 
 #include "door_rules.h"
 #include "geometry.h"
+#include "per_door.h"
 
 namespace fp {
 
@@ -24,8 +25,8 @@ struct WindowLayout {
   // Below the menu bar. The frame around it is the window system's, so the outer size follows.
   Size clientSize;
   Rect background;
-  std::array<Rect, kDoorCount> circles;  // index door - 1
-  std::array<Rect, kDoorCount> labels;   // index door - 1
+  PerDoor<Rect> circles;
+  PerDoor<Rect> labels;
   Rect versePanel;
   Rect picturePanel;
   int windowFontHeight = 0;  // character heights in pixels, without internal leading

@@ -30,10 +30,10 @@ TEST(WindowLayoutTest, EveryDoorAndPanelLiesWhereItBelongsAtEveryResolution) {
     SCOPED_TRACE(::testing::Message() << dpi << " dpi");
     const WindowLayout layout = scaledLayout(dpi);
     const int circle = scaleLength(60, dpi);
-    for (int i = 0; i < kDoorCount; ++i) {
-      SCOPED_TRACE(::testing::Message() << "door " << i + 1);
-      const Rect& shape = layout.circles[static_cast<std::size_t>(i)];
-      const Rect& label = layout.labels[static_cast<std::size_t>(i)];
+    for (int door = 1; door <= kDoorCount; ++door) {
+      SCOPED_TRACE(::testing::Message() << "door " << door);
+      const Rect& shape = layout.circles[door];
+      const Rect& label = layout.labels[door];
       EXPECT_TRUE(inside(shape, layout.clientSize));
       EXPECT_TRUE(inside(label, layout.clientSize));
       EXPECT_EQ(shape.width, circle);
@@ -66,8 +66,8 @@ TEST(WindowLayoutTest, ScalingFollowsTheTableWorkedOutByHand) {
     const WindowLayout layout = scaledLayout(expected.dpi);
     EXPECT_EQ(layout.position, (Point{245, 80})) << "never scaled";
     EXPECT_EQ(layout.clientSize, expected.client);
-    EXPECT_EQ(layout.labels[0], expected.label1);
-    EXPECT_EQ(layout.circles[0], expected.circle1);
+    EXPECT_EQ(layout.labels[1], expected.label1);
+    EXPECT_EQ(layout.circles[1], expected.circle1);
     EXPECT_EQ(layout.versePanel, expected.verse);
     EXPECT_EQ(layout.picturePanel, expected.picture);
     EXPECT_EQ(layout.doorFontHeight, expected.doorFont);
@@ -81,7 +81,7 @@ TEST(WindowLayoutTest, ScalingFollowsTheTableWorkedOutByHand) {
 TEST(WindowLayoutTest, DesignedOrUnusableDpiLeavesTheLayoutAlone) {
   for (int dpi : {120, 0, -96}) {
     const WindowLayout layout = scaledLayout(dpi);
-    EXPECT_EQ(layout.labels[0], (Rect{632, 567, 60, 50})) << dpi;
+    EXPECT_EQ(layout.labels[1], (Rect{632, 567, 60, 50})) << dpi;
     EXPECT_EQ(layout.doorFontHeight, 33) << dpi;
   }
 }

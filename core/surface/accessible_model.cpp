@@ -87,8 +87,7 @@ std::string refusalText(int door, Refusal refusal) {
   return "Tür " + number + " lässt sich erst am " + number + ". Dezember öffnen.";
 }
 
-std::string calendarSummary(CapturedDate date,
-                            const std::array<Presentation, kDoorCount>& presentations) {
+std::string calendarSummary(CapturedDate date, const PerDoor<Presentation>& presentations) {
   constexpr std::array<std::string_view, 12> kMonths{
       "Januar", "Februar", "März",      "April",   "Mai",      "Juni",
       "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
@@ -103,7 +102,7 @@ std::string calendarSummary(CapturedDate date,
       todays = door;
       continue;
     }
-    switch (presentations[static_cast<std::size_t>(door - 1)]) {
+    switch (presentations[door]) {
       case Presentation::Opened:
         ++opened;
         break;
@@ -119,7 +118,7 @@ std::string calendarSummary(CapturedDate date,
     summary += "heute lässt sich keine neue Tür öffnen";
   } else {
     summary += "heute Tür " + std::to_string(todays);
-    if (presentations[static_cast<std::size_t>(todays - 1)] == Presentation::Opened) {
+    if (presentations[todays] == Presentation::Opened) {
       summary += ", schon geöffnet";
     }
   }

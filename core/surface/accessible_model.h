@@ -92,8 +92,7 @@ std::string refusalText(int door, Refusal refusal);
 
 // Where the calendar stands as it comes up, for a screen reader to say first: "17. Dezember:
 // heute Tür 17; 16 verpasst, 7 kommen noch". `presentations` is indexed by door - 1.
-std::string calendarSummary(CapturedDate date,
-                            const std::array<Presentation, kDoorCount>& presentations);
+std::string calendarSummary(CapturedDate date, const PerDoor<Presentation>& presentations);
 
 // What a picture shows, for the pictures the calendar ships (recognised by their file's digest);
 // kPicturePanelAccessibleName for any other.

@@ -29,16 +29,16 @@ CalendarSurface::~CalendarSurface() {
 }
 
 void CalendarSurface::setLayout(const WindowLayout& layout, int dpi) {
-  std::array<bool, kDoorCount + 1> reachableBefore{};
+  PerDoor<bool> reachableBefore;
   for (int door = 1; door <= kDoorCount; ++door) {
-    reachableBefore[static_cast<std::size_t>(door)] = doorReachable(door);
+    reachableBefore[door] = doorReachable(door);
   }
   m_layout = layout;
   m_dpi = dpi;
   growPicture();
   // Another resolution moves the verse panel over other doors.
   for (int door = 1; door <= kDoorCount; ++door) {
-    if (doorReachable(door) != reachableBefore[static_cast<std::size_t>(door)]) {
+    if (doorReachable(door) != reachableBefore[door]) {
       m_host.accessibleChanged(door, AccessibleChange::State);
     }
   }
@@ -62,7 +62,7 @@ bool CalendarSurface::doorReachable(int door) const {
   }
   // Where any of the number shows beside the verse panel the mouse can open the door, so the keys
   // and screen readers can reach it too.
-  const Rect bounds = m_layout.labels[static_cast<std::size_t>(door - 1)];
+  const Rect bounds = m_layout.labels[door];
   return !(m_state.verseVisible && covers(m_layout.versePanel, bounds));
 }
 
@@ -92,8 +92,8 @@ bool CalendarSurface::menuChecked(MenuCommand command) const {
 }
 
 void CalendarSurface::setCircleColour(int door, std::uint32_t colour) {
-  m_state.circleColours[static_cast<std::size_t>(door)] = colour;
-  m_host.repaint(m_layout.circles[static_cast<std::size_t>(door - 1)]);
+  m_state.circleColours[door] = colour;
+  m_host.repaint(m_layout.circles[door]);
   // The colour says whether the door is opened.
   m_host.accessibleChanged(door, AccessibleChange::Name);
 }
@@ -103,7 +103,7 @@ void CalendarSurface::setLabelState(int door, bool enabled, std::string_view hin
   label(door).hint = std::string(hint);
   m_hints.labelsChanged();
   publishHint();
-  m_host.repaint(m_layout.labels[static_cast<std::size_t>(door - 1)]);
+  m_host.repaint(m_layout.labels[door]);
   m_host.accessibleChanged(door, AccessibleChange::State);
   m_host.accessibleChanged(door, AccessibleChange::Name);
   m_host.accessibleChanged(door, AccessibleChange::Description);
@@ -119,7 +119,7 @@ void CalendarSurface::setLabelVisible(int door, bool visible) {
   label(door).visible = visible;
   m_hints.labelsChanged();
   publishHint();
-  m_host.repaint(m_layout.labels[static_cast<std::size_t>(door - 1)]);
+  m_host.repaint(m_layout.labels[door]);
   m_host.accessibleChanged(door, AccessibleChange::State);
   followPointer();
 }
@@ -190,7 +190,7 @@ void CalendarSurface::growPicture() {
 
 void CalendarSurface::announceDoorsBeneathVerse() {
   for (int door = 1; door <= kDoorCount; ++door) {
-    if (covers(m_layout.versePanel, m_layout.labels[static_cast<std::size_t>(door - 1)])) {
+    if (covers(m_layout.versePanel, m_layout.labels[door])) {
       m_host.accessibleChanged(door, AccessibleChange::State);
     }
   }

@@ -154,10 +154,8 @@ class CalendarSurface : public CalendarView {
   void dateRead(bool changed) override;
 
  private:
-  SurfaceState::Label& label(int door) { return m_state.labels[static_cast<std::size_t>(door)]; }
-  const SurfaceState::Label& label(int door) const {
-    return m_state.labels[static_cast<std::size_t>(door)];
-  }
+  SurfaceState::Label& label(int door) { return m_state.labels[door]; }
+  const SurfaceState::Label& label(int door) const { return m_state.labels[door]; }
   std::optional<SceneElement> elementAt(Point client) const;
   // Tells the host about the hint and asks the clock for the next tick (the hint's, or
   // midnight's), after anything that may change them.

@@ -19,16 +19,16 @@ int stepInTabOrder(const std::vector<int>& tabOrder, int current, bool forward) 
   return tabOrder[forward ? (index + 1) % count : (index + count - 1) % count];
 }
 
-int doorInDirection(int from, Direction direction, const std::array<Rect, kDoorCount>& labels,
-                    const std::array<bool, kDoorCount + 1>& reachable) {
-  const Point start = centreOf(labels[static_cast<std::size_t>(from - 1)]);
+int doorInDirection(int from, Direction direction, const PerDoor<Rect>& labels,
+                    const PerDoor<bool>& reachable) {
+  const Point start = centreOf(labels[from]);
   int best = from;
   long bestScore = std::numeric_limits<long>::max();
   for (int door = 1; door <= kDoorCount; ++door) {
-    if (door == from || !reachable[static_cast<std::size_t>(door)]) {
+    if (door == from || !reachable[door]) {
       continue;
     }
-    const Point end = centreOf(labels[static_cast<std::size_t>(door - 1)]);
+    const Point end = centreOf(labels[door]);
     const long dx = end.x - start.x;
     const long dy = end.y - start.y;
     long along = 0;

@@ -39,7 +39,7 @@ int stepInTabOrder(const std::vector<int>& tabOrder, int current, bool forward);
 // of the doors whose label centre lies in the arrow's direction, within 60 degrees either side
 // of it, the one nearest by distance along the arrow plus twice the distance across. `from` where
 // there is none.
-int doorInDirection(int from, Direction direction, const std::array<Rect, kDoorCount>& labels,
-                    const std::array<bool, kDoorCount + 1>& reachable);
+int doorInDirection(int from, Direction direction, const PerDoor<Rect>& labels,
+                    const PerDoor<bool>& reachable);
 
 }  // namespace fp

@@ -25,7 +25,7 @@ AccessibleElement CalendarSurface::accessible(int element) const {
     made.enabled = shown.enabled;
     made.showing = doorReachable(element);
     made.focusable = made.showing;
-    made.bounds = m_layout.labels[static_cast<std::size_t>(element - 1)];
+    made.bounds = m_layout.labels[element];
   } else if (element == kVerseElement) {
     made.role = AccessibleRole::Verse;
     made.name = std::string(kVersePanelAccessibleName);
@@ -67,9 +67,9 @@ AccessibleElement CalendarSurface::accessible(int element) const {
 }
 
 std::string CalendarSurface::summary() const {
-  std::array<Presentation, kDoorCount> presentations{};
+  PerDoor<Presentation> presentations;
   for (int door = 1; door <= kDoorCount; ++door) {
-    presentations[static_cast<std::size_t>(door - 1)] = m_controller.presentation(door);
+    presentations[door] = m_controller.presentation(door);
   }
   return calendarSummary({m_controller.capturedDay(), m_controller.capturedMonth()}, presentations);
 }

@@ -131,9 +131,9 @@ std::vector<int> CalendarSurface::tabOrder() const {
 }
 
 int CalendarSurface::doorToward(int door, Direction direction) const {
-  std::array<bool, kDoorCount + 1> reachable{};
+  PerDoor<bool> reachable;
   for (int other = 1; other <= kDoorCount; ++other) {
-    reachable[static_cast<std::size_t>(other)] = doorReachable(other);
+    reachable[other] = doorReachable(other);
   }
   return doorInDirection(door, direction, m_layout.labels, reachable);
 }
@@ -185,8 +185,7 @@ void CalendarSurface::placeFocusMark() {
   if (m_focusCues) {
     const int focus = focusedElement();
     if (isDoorElement(focus)) {
-      mark =
-          focusMarkAround(m_layout.labels[static_cast<std::size_t>(focus - 1)], ElementKind::Label);
+      mark = focusMarkAround(m_layout.labels[focus], ElementKind::Label);
     } else if (focus == kVerseElement) {
       mark = focusMarkAround(m_layout.versePanel, ElementKind::VersePanel);
     } else {

@@ -24,9 +24,8 @@ std::vector<SceneElement> buildScene(const WindowLayout& layout, const SurfaceSt
     scene.push_back(photograph);
   }
   for (int door = 1; door <= kDoorCount; ++door) {
-    SceneElement circle =
-        element(ElementKind::Circle, layout.circles[static_cast<std::size_t>(door - 1)], door);
-    circle.colour = state.circleColours[static_cast<std::size_t>(door)];
+    SceneElement circle = element(ElementKind::Circle, layout.circles[door], door);
+    circle.colour = state.circleColours[door];
     scene.push_back(circle);
   }
   if (state.pictureVisible) {
@@ -37,10 +36,9 @@ std::vector<SceneElement> buildScene(const WindowLayout& layout, const SurfaceSt
     scene.push_back(panel);
   }
   for (int door : kLabelCreationOrder) {
-    const SurfaceState::Label& label = state.labels[static_cast<std::size_t>(door)];
+    const SurfaceState::Label& label = state.labels[door];
     if (label.visible) {
-      SceneElement shown =
-          element(ElementKind::Label, layout.labels[static_cast<std::size_t>(door - 1)], door);
+      SceneElement shown = element(ElementKind::Label, layout.labels[door], door);
       shown.enabled = label.enabled;
       scene.push_back(shown);
     }

@@ -23,9 +23,8 @@ struct SurfaceState {
     bool showsHint = true;
     std::string hint;
   };
-  // Index 1..24 is the door number; index 0 stays unused.
-  std::array<std::uint32_t, kDoorCount + 1> circleColours = filledWith(kYellow);
-  std::array<Label, kDoorCount + 1> labels{};
+  PerDoor<std::uint32_t> circleColours = PerDoor<std::uint32_t>::filledWith(kYellow);
+  PerDoor<Label> labels;
   bool backgroundVisible = true;
   bool verseVisible = false;
   std::vector<std::string> verseLines;
@@ -33,13 +32,6 @@ struct SurfaceState {
   Size pictureSize;  // the own size of the picture the panel shows; empty for none
   // The dotted rectangle around what has the keyboard focus, once the keyboard has been used.
   std::optional<Rect> focusMark;
-
- private:
-  static std::array<std::uint32_t, kDoorCount + 1> filledWith(std::uint32_t colour) {
-    std::array<std::uint32_t, kDoorCount + 1> colours{};
-    colours.fill(colour);
-    return colours;
-  }
 };
 
 // FocusMark is drawn over everything and takes no input.

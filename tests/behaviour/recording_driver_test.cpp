@@ -33,7 +33,7 @@ class RecordingDriver : public BehaviourDriver {
     try {
       switch (action) {
         case UserAction::DoubleClickDoor: {
-          const Point at = centreOf(layout.labels[static_cast<std::size_t>(door - 1)]);
+          const Point at = centreOf(layout.labels[door]);
           click(at);
           m_clock.time += Millis(100);
           click(at);
@@ -61,7 +61,7 @@ class RecordingDriver : public BehaviourDriver {
           m_surface->keyPressed(key);
           break;
         case UserAction::RestOnDoor: {
-          const Point at = centreOf(layout.labels[static_cast<std::size_t>(door - 1)]);
+          const Point at = centreOf(layout.labels[door]);
           m_surface->pointerMoved(at, at);
           while (m_clock.tickDelay && !m_surface->hint()) {
             m_clock.time += *m_clock.tickDelay;
@@ -91,8 +91,8 @@ class RecordingDriver : public BehaviourDriver {
     const SurfaceState& state = m_surface->state();
     std::string states;
     for (int door = 1; door <= kDoorCount; ++door) {
-      const std::uint32_t fill = state.circleColours[static_cast<std::size_t>(door)];
-      const SurfaceState::Label& label = state.labels[static_cast<std::size_t>(door)];
+      const std::uint32_t fill = state.circleColours[door];
+      const SurfaceState::Label& label = state.labels[door];
       char letter = fill == kLime ? 'L' : fill == kYellow ? 'Y' : fill == kRed ? 'R' : '!';
       if (letter != '!' && label.hint != hintOfColour(letter)) {
         letter = '?';
@@ -104,14 +104,14 @@ class RecordingDriver : public BehaviourDriver {
   std::vector<bool> labelsVisible() override {
     std::vector<bool> visible;
     for (int door = 1; door <= kDoorCount; ++door) {
-      visible.push_back(m_surface->state().labels[static_cast<std::size_t>(door)].visible);
+      visible.push_back(m_surface->state().labels[door].visible);
     }
     return visible;
   }
   std::vector<bool> hintSwitches() override {
     std::vector<bool> switches;
     for (int door = 1; door <= kDoorCount; ++door) {
-      switches.push_back(m_surface->state().labels[static_cast<std::size_t>(door)].showsHint);
+      switches.push_back(m_surface->state().labels[door].showsHint);
     }
     return switches;
   }

@@ -186,7 +186,7 @@ class Run {
         case 11: {
           // A double-click on a label, which random presses seldom make.
           const int door = 1 + input.next() % kDoorCount;
-          const Point at = centreOf(m_surface.layout().labels[static_cast<std::size_t>(door - 1)]);
+          const Point at = centreOf(m_surface.layout().labels[door]);
           m_pointer = at;
           m_surface.pointerMoved(at, screenOf(at));
           cause = Cause::Press;
@@ -290,15 +290,16 @@ class Run {
     for (int door = 1; door <= kDoorCount; ++door) {
       const auto at = static_cast<std::size_t>(door);
       const AccessibleElement element = m_surface.accessible(door);
-      const Rect bounds = layout.labels[at - 1];
-      if (!state.labels[at].visible || (state.verseVisible && covers(layout.versePanel, bounds))) {
+      const Rect bounds = layout.labels[door];
+      if (!state.labels[door].visible ||
+          (state.verseVisible && covers(layout.versePanel, bounds))) {
         SURFACE_CHECK(!element.showing && !element.focusable);
       }
       if (element.showing != before.showing[at]) {
         SURFACE_CHECK(announced(door, AccessibleChange::State));
       }
       const Presentation presentation = m_surface.controller().presentation(door);
-      SURFACE_CHECK(state.circleColours[at] == lookOf(presentation).circleColour);
+      SURFACE_CHECK(state.circleColours[door] == lookOf(presentation).circleColour);
       if (presentation == Presentation::Opened &&
           std::exchange(m_presentations[at], presentation) != presentation) {
         SURFACE_CHECK(fileExists(verseFilePath(m_base, door)) ||

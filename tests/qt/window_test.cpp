@@ -55,7 +55,7 @@ TEST(WindowAcrossMidnight, OpensTheNewDaysDoorAndShowsYesterdaysAsMissed) {
   EXPECT_EQ(state.circleColours[6], kYellow);
   EXPECT_TRUE(state.labels[6].enabled);
 
-  const Rect label6 = window.surface().layout().labels[5];
+  const Rect label6 = window.surface().layout().labels[6];
   const QPoint centre = window.calendarArea()->qtPoint(centreOf(label6));
   // Press and release, then the second press as Qt delivers it: a double-click.
   QTest::mouseClick(window.calendarArea(), Qt::LeftButton, {}, centre);

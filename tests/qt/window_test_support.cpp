@@ -76,7 +76,7 @@ TfAdvent& WindowTest::start(CapturedDate date, int dpi) {
 }
 
 std::uint32_t WindowTest::circleColour(int door) const {
-  return shown().circleColours[static_cast<std::size_t>(door)];
+  return shown().circleColours[door];
 }
 
 QStringList WindowTest::verseLines() const {
@@ -88,7 +88,7 @@ QStringList WindowTest::verseLines() const {
 }
 
 QPoint WindowTest::labelCentre(int door) const {
-  return toQRect(layout().labels[static_cast<std::size_t>(door - 1)]).center();
+  return toQRect(layout().labels[door]).center();
 }
 
 QPoint WindowTest::verseCentre() const {
@@ -100,7 +100,7 @@ std::string WindowTest::doorStates() const {
   for (int door = 1; door <= kDoorCount; ++door) {
     const std::uint32_t colour = circleColour(door);
     char letter = colour == kLime ? 'L' : colour == kYellow ? 'Y' : colour == kRed ? 'R' : '?';
-    const SurfaceState::Label& label = shown().labels[static_cast<std::size_t>(door)];
+    const SurfaceState::Label& label = shown().labels[door];
     if (label.hint != hintOfColour(letter)) {
       letter = '?';
     }

@@ -74,12 +74,12 @@ TEST(AccessibleModel, DoorsSayWhereTheyStandAndWhyTheyStayShut) {
 
 TEST(AccessibleModel, TheSummarySaysTheDateTodaysDoorAndHowTheOthersStand) {
   const auto presentations = [](CapturedDate date, std::initializer_list<int> opened) {
-    std::array<Presentation, kDoorCount> made{};
+    PerDoor<Presentation> made;
     for (int door = 1; door <= kDoorCount; ++door) {
-      made[static_cast<std::size_t>(door - 1)] = presentationOf(door, date, false, false);
+      made[door] = presentationOf(door, date, false, false);
     }
     for (int door : opened) {
-      made[static_cast<std::size_t>(door - 1)] = Presentation::Opened;
+      made[door] = Presentation::Opened;
     }
     return made;
   };

@@ -44,9 +44,7 @@ class CalendarSurfaceTest : public ::testing::Test {
     m_clock.time += time;
     m_wall.advance(time);
   }
-  Point label(int door) const {
-    return centreOf(designedLayout().labels[static_cast<std::size_t>(door - 1)]);
-  }
+  Point label(int door) const { return centreOf(designedLayout().labels[door]); }
   void press(Point at, MouseButton button = MouseButton::Left) {
     m_surface->buttonPressed(button, at);
     m_surface->buttonReleased(button, at);
@@ -165,7 +163,7 @@ TEST_F(CalendarSurfaceTest, APictureClosesWhereNoLabelCoversItAndItsLabelsReturn
   EXPECT_FALSE(surface.state().labels[20].visible);
   EXPECT_FALSE(surface.state().backgroundVisible);
   // Label 11 lies on the frame's lower right corner: a press there is the label's.
-  const Rect label11 = designedLayout().labels[10];
+  const Rect label11 = designedLayout().labels[11];
   press({label11.left + 2, label11.top + 2});
   EXPECT_TRUE(surface.state().pictureVisible);
   // Where label 20 lay, the picture takes the click.
@@ -318,14 +316,14 @@ TEST_F(CalendarSurfaceTest, ScreenReadersSeeTheAreaTheDoorsAndThePanels) {
        {0, 0, layout.clientSize.width, layout.clientSize.height}},
       {3, AccessibleRole::Door, "Tür 3, geöffnet",
        "Klicken um zu schauen, was sich hinter dieser Tür befindet", true, true, false,
-       layout.labels[2]},
+       layout.labels[3]},
       {4, AccessibleRole::Door, "Tür 4, verpasst",
-       "Diese Tür kann leider nicht mehr geöffnet werden...", false, true, false, layout.labels[3]},
+       "Diese Tür kann leider nicht mehr geöffnet werden...", false, true, false, layout.labels[4]},
       {12, AccessibleRole::Door, "Tür 12, heute",
        "12. Dezember: heute Tür 12; 1 geöffnet, 10 verpasst, 12 kommen noch", true, true, true,
-       layout.labels[11]},
+       layout.labels[12]},
       {13, AccessibleRole::Door, "Tür 13, kommt noch", "Klicken um diese Tür zu öffnen", true, true,
-       false, layout.labels[12]},
+       false, layout.labels[13]},
       {kVerseElement, AccessibleRole::Verse, "Vers", "", true, false, false, layout.versePanel},
       {kPictureElement, AccessibleRole::Picture, "Bild", "", true, false, false,
        layout.picturePanel},
@@ -395,20 +393,20 @@ TEST_F(CalendarSurfaceTest, ChangesWithoutAMoveOrWithAFailedHandlerLeaveNothingS
   surface.keyPressed(Key::Tab);
   ASSERT_EQ(surface.focusedElement(), 1);
   WindowLayout moved = designedLayout();
-  const Point door1 = centreOf(moved.labels[0]);
+  const Point door1 = centreOf(moved.labels[1]);
   moved.versePanel.left = door1.x - moved.versePanel.width / 2;
   moved.versePanel.top = door1.y - moved.versePanel.height / 2;
   m_host.announced.clear();
   surface.setLayout(moved, kDesignedDpi);
   for (int door = 1; door <= kDoorCount; ++door) {
     const auto beneath = [door](const WindowLayout& layout) {
-      return covers(layout.versePanel, layout.labels[static_cast<std::size_t>(door - 1)]);
+      return covers(layout.versePanel, layout.labels[door]);
     };
     const bool told = std::find(m_host.announced.begin(), m_host.announced.end(),
                                 std::pair{door, AccessibleChange::State}) != m_host.announced.end();
     EXPECT_EQ(told, beneath(moved) != beneath(designedLayout())) << door;
   }
-  EXPECT_TRUE(covers(moved.versePanel, moved.labels[0]));
+  EXPECT_TRUE(covers(moved.versePanel, moved.labels[1]));
   EXPECT_EQ(surface.focusedElement(), kVerseElement);
 
   // A key whose handler fails still leaves the mark on the focus.
@@ -418,7 +416,7 @@ TEST_F(CalendarSurfaceTest, ChangesWithoutAMoveOrWithAFailedHandlerLeaveNothingS
   EXPECT_ANY_THROW(failing.keyPressed(Key::Enter));
   EXPECT_TRUE(failing.focusCuesShown());
   EXPECT_EQ(failing.state().focusMark,
-            focusMarkAround(designedLayout().labels[9], ElementKind::Label));
+            focusMarkAround(designedLayout().labels[10], ElementKind::Label));
 }
 
 // In the verse the keys move a screen reader's caret by line and the focus stays; nothing on the
@@ -482,7 +480,7 @@ TEST_F(CalendarSurfaceTest, TheFocusMarkShowsOnlyOnceTheKeyboardIsUsed) {
 
   m_host.repainted.clear();
   surface.keyPressed(Key::Tab);
-  const Rect label13 = designedLayout().labels[12];
+  const Rect label13 = designedLayout().labels[13];
   const Rect around13{label13.left + 2, label13.top + 2, label13.width - 4, label13.height - 4};
   EXPECT_EQ(marks(), std::vector<Rect>{around13});
   EXPECT_EQ(m_host.repainted, std::vector<Rect>{around13});

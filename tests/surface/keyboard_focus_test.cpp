@@ -31,13 +31,8 @@ TEST(KeyboardFocus, TabStepsThroughTheOrderAndGoesRound) {
 
 class ArrowKeys : public ::testing::Test {
  protected:
-  const std::array<Rect, kDoorCount> m_labels = designedLayout().labels;
-  std::array<bool, kDoorCount + 1> m_all = [] {
-    std::array<bool, kDoorCount + 1> all{};
-    all.fill(true);
-    all[0] = false;
-    return all;
-  }();
+  const PerDoor<Rect> m_labels = designedLayout().labels;
+  const PerDoor<bool> m_all = PerDoor<bool>::filledWith(true);
 };
 
 TEST_F(ArrowKeys, MoveToTheNearestDoorInTheArrowsDirection) {
@@ -71,10 +66,10 @@ TEST_F(ArrowKeys, MoveToTheNearestDoorInTheArrowsDirection) {
 }
 
 TEST_F(ArrowKeys, PassOverDoorsThatCannotTakeTheFocus) {
-  std::array<bool, kDoorCount + 1> reachable = m_all;
+  PerDoor<bool> reachable = m_all;
   reachable[15] = false;
   EXPECT_EQ(doorInDirection(5, Direction::Up, m_labels, reachable), 7);
-  reachable.fill(false);
+  reachable = PerDoor<bool>::filledWith(false);
   reachable[5] = true;
   EXPECT_EQ(doorInDirection(5, Direction::Left, m_labels, reachable), 5);
 }

@@ -15,11 +15,11 @@ namespace fp::test {
 namespace {
 
 Rect labelRect(int door) {
-  return designedLayout().labels[static_cast<std::size_t>(door - 1)];
+  return designedLayout().labels[door];
 }
 
 Rect circleRect(int door) {
-  return designedLayout().circles[static_cast<std::size_t>(door - 1)];
+  return designedLayout().circles[door];
 }
 
 // A scene as one line: B background, C circle, P picture, L label, V verse, in drawing order.
@@ -37,7 +37,7 @@ SurfaceState withPicture() {
   state.pictureVisible = true;
   state.pictureSize = {480, 343};
   for (int door : {2, 6, 18, 20, 21, 24}) {
-    state.labels[static_cast<std::size_t>(door)].visible = false;
+    state.labels[door].visible = false;
   }
   return state;
 }

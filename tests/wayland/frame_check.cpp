@@ -116,9 +116,8 @@ QPoint freePatch(const Reference& reference) {
     for (int x = photo.left + 8; x + kPatch < photo.left + photo.width; x += 16) {
       const Rect patch{x, y, kPatch, kPatch};
       bool free = y + kPatch < layout.clientSize.height && x + kPatch < layout.clientSize.width;
-      for (int i = 0; free && i < kDoorCount; ++i) {
-        free = !intersects(patch, layout.circles[static_cast<std::size_t>(i)]) &&
-               !intersects(patch, layout.labels[static_cast<std::size_t>(i)]);
+      for (int door = 1; free && door <= kDoorCount; ++door) {
+        free = !intersects(patch, layout.circles[door]) && !intersects(patch, layout.labels[door]);
       }
       if (free && detailOf(reference.area, {x, y}) >= 96) {
         return {x, y};
@@ -205,7 +204,7 @@ int compare(const QImage& shot, const Reference& reference, QPoint origin, int s
              " pixels)");
 
   // Door 1's circle where the layout puts it, in the colour X11 shows.
-  const QRect circle1 = toQRect(layout.circles[0]);
+  const QRect circle1 = toQRect(layout.circles[1]);
   const QPoint foot(circle1.center().x(), circle1.bottom() - circle1.height() / 8);
   report(distance(shot.pixel(origin + foot), reference.area.pixel(foot)) <= kTolerance &&
              distance(shot.pixel(origin + circle1.bottomLeft() + QPoint(-2, 2)),
@@ -254,8 +253,7 @@ int run(int argc, char** argv) {
     if (what != "verse" && (door < 1 || door > kDoorCount)) {
       return 2;
     }
-    const Rect target =
-        what == "verse" ? layout.versePanel : layout.labels[static_cast<std::size_t>(door - 1)];
+    const Rect target = what == "verse" ? layout.versePanel : layout.labels[door];
     const QPoint centre = *origin + toQRect(target).center();
     std::printf("%d %d\n", centre.x(), centre.y());
     return 0;

@@ -101,7 +101,7 @@ TEST_F(Win32WindowTest, MovingToAScreenOfAnotherResolutionLaysOutAgain) {
     EXPECT_EQ(frame.right, suggested.right);
     EXPECT_EQ(frame.bottom, suggested.bottom);
     const WindowLayout& layout = calendar.surface().layout();
-    EXPECT_EQ(layout.labels[0], geometry.label1);
+    EXPECT_EQ(layout.labels[1], geometry.label1);
     EXPECT_EQ(layout.versePanel, geometry.verse);
     EXPECT_EQ(fontHeight(calendar.doorFont()), geometry.doorFont);
     EXPECT_EQ(fontHeight(calendar.verseFont()), geometry.verseFont);
@@ -216,7 +216,7 @@ ShownHint shownHint(const TfAdvent& calendar) {
 // would take that for the pointer leaving its label.
 TEST_F(Win32WindowTest, AHintStaysWhileThePointerMovesOntoItInsideTheLabel) {
   TfAdvent& calendar = start({10, 12});
-  const RECT label = screenRect(layout().labels[11]);  // door 12
+  const RECT label = screenRect(layout().labels[12]);  // door 12
   const POINT pointer{(label.left + label.right) / 2, label.top + 2};
   moveMouseTo(pointer);
   m_clock.advance(Millis(kHintDelayMs));

@@ -473,7 +473,7 @@ RECT Win32WindowTest::screenRect(const Rect& client) const {
 }
 
 POINT Win32WindowTest::labelCentre(int door) const {
-  const Rect& place = m_layout.labels[static_cast<std::size_t>(door - 1)];
+  const Rect& place = m_layout.labels[door];
   return screenPoint({place.left + place.width / 2, place.top + place.height / 2});
 }
 
@@ -515,7 +515,7 @@ std::vector<COLORREF> windowPixels(HWND window, const Rect& area) {
 }
 
 COLORREF Win32WindowTest::circleColour(int door) const {
-  const Rect& circle = m_layout.circles[static_cast<std::size_t>(door - 1)];
+  const Rect& circle = m_layout.circles[door];
   return surfacePixel({circle.left + circle.width / 2, circle.top + 3});
 }
 

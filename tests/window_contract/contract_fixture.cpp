@@ -21,7 +21,7 @@ void WindowContract::start(CapturedDate date, int dpi) {
 }
 
 Point WindowContract::labelCentre(int door) const {
-  return centreOf(layout().labels[static_cast<std::size_t>(door - 1)]);
+  return centreOf(layout().labels[door]);
 }
 
 void WindowContract::pause() {
@@ -29,13 +29,13 @@ void WindowContract::pause() {
 }
 
 std::uint32_t WindowContract::circleColour(int door) const {
-  const Rect& circle = layout().circles[static_cast<std::size_t>(door - 1)];
+  const Rect& circle = layout().circles[door];
   return m_window->paint().at({circle.left + circle.width / 2, circle.top + 3});
 }
 
 int WindowContract::darkestOfNumber(int door) const {
   const PaintedArea painted = m_window->paint();
-  const Rect box = numberBox(layout().labels[static_cast<std::size_t>(door - 1)]);
+  const Rect box = numberBox(layout().labels[door]);
   int darkest = 255;
   for (int y = box.top; y < box.top + box.height; ++y) {
     for (int x = box.left; x < box.left + box.width; ++x) {
@@ -48,7 +48,7 @@ int WindowContract::darkestOfNumber(int door) const {
 bool WindowContract::numberShows(int door) const {
   const PaintedArea painted = m_window->paint();
   const std::uint32_t fill = circleColour(door);
-  const Rect box = numberBox(layout().labels[static_cast<std::size_t>(door - 1)]);
+  const Rect box = numberBox(layout().labels[door]);
   for (int y = box.top; y < box.top + box.height; ++y) {
     for (int x = box.left; x < box.left + box.width; ++x) {
       if (painted.at({x, y}) != fill) {

@@ -118,10 +118,10 @@ class WindowBehaviourDriver : public BehaviourDriver {
     const SurfaceState& state = m_window.surface().state();
     std::string states;
     for (int door = 1; door <= kDoorCount; ++door) {
-      const std::uint32_t fill = paintedCircleColour(painted, door)
-                                     .value_or(state.circleColours[static_cast<std::size_t>(door)]);
+      const std::uint32_t fill =
+          paintedCircleColour(painted, door).value_or(state.circleColours[door]);
       char letter = fill == kLime ? 'L' : fill == kYellow ? 'Y' : fill == kRed ? 'R' : '!';
-      const std::string& hint = state.labels[static_cast<std::size_t>(door)].hint;
+      const std::string& hint = state.labels[door].hint;
       if (letter != '!' && hint != hintOfColour(letter)) {
         letter = '?';
       }
@@ -135,7 +135,7 @@ class WindowBehaviourDriver : public BehaviourDriver {
   std::vector<bool> labelsVisible() override {
     std::vector<bool> visible;
     for (int door = 1; door <= kDoorCount; ++door) {
-      visible.push_back(m_window.surface().state().labels[static_cast<std::size_t>(door)].visible);
+      visible.push_back(m_window.surface().state().labels[door].visible);
     }
     return visible;
   }
@@ -147,10 +147,10 @@ class WindowBehaviourDriver : public BehaviourDriver {
     std::vector<bool> switches;
     leaveTheLabels();
     for (int door = 1; door <= kDoorCount; ++door) {
-      const Rect& label = layout().labels[static_cast<std::size_t>(door - 1)];
-      if (!state.labels[static_cast<std::size_t>(door)].visible ||
+      const Rect& label = layout().labels[door];
+      if (!state.labels[door].visible ||
           (state.verseVisible && intersects(label, layout().versePanel))) {
-        switches.push_back(state.labels[static_cast<std::size_t>(door)].showsHint);
+        switches.push_back(state.labels[door].showsHint);
         continue;
       }
       m_window.moveTo(labelCentre(door));
@@ -207,9 +207,7 @@ class WindowBehaviourDriver : public BehaviourDriver {
 
  private:
   const WindowLayout& layout() const { return m_window.surface().layout(); }
-  Point labelCentre(int door) const {
-    return centreOf(layout().labels[static_cast<std::size_t>(door - 1)]);
-  }
+  Point labelCentre(int door) const { return centreOf(layout().labels[door]); }
 
   // The pointer on the photograph long enough that the next label's hint waits its full rest.
   void leaveTheLabels() {
@@ -221,8 +219,8 @@ class WindowBehaviourDriver : public BehaviourDriver {
   // panels, sampled just inside its outline; none where all of it is covered.
   std::optional<std::uint32_t> paintedCircleColour(const PaintedArea& painted, int door) const {
     const SurfaceState& state = m_window.surface().state();
-    const Rect& circle = layout().circles[static_cast<std::size_t>(door - 1)];
-    const Rect& label = layout().labels[static_cast<std::size_t>(door - 1)];
+    const Rect& circle = layout().circles[door];
+    const Rect& label = layout().labels[door];
     const Point middle = centreOf(circle);
     const int inset = 3;
     const Point samples[] = {{middle.x, circle.top + inset},

@@ -245,8 +245,8 @@ TEST_F(WindowContract, LayoutFollowsTheScreensResolution) {
     ASSERT_TRUE(window().reader(kVerseElement).showing);
     EXPECT_EQ(window().frameTopLeft(), (Point{245, 80}));
     EXPECT_EQ(window().clientSize(), expected->client);
-    EXPECT_EQ(layout().labels[0], expected->label1);
-    EXPECT_EQ(layout().circles[0], expected->circle1);
+    EXPECT_EQ(layout().labels[1], expected->label1);
+    EXPECT_EQ(layout().circles[1], expected->circle1);
     EXPECT_EQ(layout().versePanel, expected->verse);
     EXPECT_EQ(layout().picturePanel, expected->picture);
     EXPECT_EQ(window().doorFont().pixelHeight, expected->doorFont);
@@ -258,7 +258,7 @@ TEST_F(WindowContract, LayoutFollowsTheScreensResolution) {
     // its colour, and just outside the circle's box the photograph shows; the verse panel has its
     // edge at the corner and blue inside.
     const PaintedArea painted = window().paint();
-    const Rect& circle4 = layout().circles[3];
+    const Rect& circle4 = layout().circles[4];
     EXPECT_EQ(painted.at(circleFoot(circle4)), kRed);
     EXPECT_NE(painted.at({circle4.left - 2, circle4.top + circle4.height + 1}), kRed);
     const Rect& verse = expected->verse;
@@ -299,10 +299,10 @@ TEST_F(WindowContract, ResizingOrMaximisingMovesNothingOnTheCalendar) {
       SCOPED_TRACE(dpi);
       start({16, 12}, dpi);
       const Size before = window().clientSize();
-      const Rect circle8 = layout().circles[7];  // near the top left, inside the smallest window
+      const Rect circle8 = layout().circles[8];  // near the top left, inside the smallest window
       c.change(window());
       EXPECT_TRUE(window().clientSize() != before || c.mayBeRefused);
-      EXPECT_EQ(layout().circles[7], circle8);
+      EXPECT_EQ(layout().circles[8], circle8);
       const PaintedArea painted = window().paint();
       EXPECT_EQ(painted.at(circleFoot(circle8)), kRed);
       // Where the photograph's place ends, the window's plain colour begins.
@@ -321,7 +321,7 @@ TEST_F(WindowContract, ResizingOrMaximisingMovesNothingOnTheCalendar) {
 TEST_F(WindowContract, LabelsAreTransparentWithBlackOrGreyedNumbers) {
   start({16, 12});  // door 1 missed, door 16 due today
   // Left of the number, the label shows its circle's yellow beneath it.
-  const Rect& label16 = layout().labels[15];
+  const Rect& label16 = layout().labels[16];
   EXPECT_EQ(
       window().paint().at({label16.left + label16.width / 10, label16.top + label16.height / 2}),
       kYellow);
@@ -663,7 +663,7 @@ TEST_F(WindowContractHints, AHintShowsAfterAFullRestBelowThePointerAlsoOnDisable
     Point at;
     std::string hint;
   };
-  const Rect& label12 = layout().labels[11];
+  const Rect& label12 = layout().labels[12];
   const Case cases[] = {
       {"tomorrow's door", labelCentre(12), kWaitingHint},
       {"a missed door", labelCentre(3), kMissedHint},
@@ -728,7 +728,7 @@ TEST_F(WindowContractHints, APressAKeyOrLeavingPutsTheHintAway) {
 // label, so the hint stays where it is until the pointer leaves the label.
 TEST_F(WindowContractHints, TheHintStaysWhileThePointerMovesOntoItOverItsLabel) {
   start({10, 12});
-  const Rect& label = layout().labels[11];
+  const Rect& label = layout().labels[12];
   restAt({label.left + label.width / 2, label.top + 2}, kHintDelayMs);
   const std::optional<ShownTip> before = window().tip();
   ASSERT_TRUE(before);
@@ -809,7 +809,7 @@ TEST_F(WindowContractHints, TheHintSwitchTurnsEveryHintOffAndOnKeepingTheDoorsAs
 TEST_F(WindowContractHints, AHintNearTheScreensEdgeStaysWhollyOnIt) {
   start({10, 12});
   const Rect screen = window().availableScreen();
-  const Rect& label16 = layout().labels[15];
+  const Rect& label16 = layout().labels[16];
   const Point frame = window().frameTopLeft();
   const Point origin = window().screenPoint({0, 0});
   window().moveFrameTo(
@@ -830,7 +830,7 @@ TEST_F(WindowContractHints, AHintNearTheScreensEdgeStaysWhollyOnIt) {
 // double-click on the number, wherever the window system keeps the hint.
 TEST_F(WindowContractHints, ADoubleClickWhereTheHintLiesOpensTheDoor) {
   start({15, 12});
-  const Rect& label = layout().labels[14];
+  const Rect& label = layout().labels[15];
   restAt({label.left + label.width / 2, label.top + 2}, kHintDelayMs);
   const std::optional<ShownTip> tip = window().tip();
   ASSERT_TRUE(tip);
@@ -857,17 +857,17 @@ TEST_F(WindowContractHints, TheHintGoesAsSoonAsThePointerLeavesItsLabelWhichever
        }},
       {"up into the menu bar", false,
        [](const WindowLayout& layout, const ShownTip&, Point) {
-         const Rect& label = layout.labels[21];
+         const Rect& label = layout.labels[22];
          return Point{label.left + label.width / 2, -4};
        }},
       {"straight off the window's edge", false,
        [](const WindowLayout& layout, const ShownTip&, Point) {
-         const Rect& label = layout.labels[21];
+         const Rect& label = layout.labels[22];
          return Point{layout.clientSize.width + 4, label.top + 2};
        }},
   };
   start({10, 12});
-  const Rect& label = layout().labels[21];  // door 22, whose hint runs past the window's edge
+  const Rect& label = layout().labels[22];  // door 22, whose hint runs past the window's edge
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     restAt({label.left + label.width / 2, label.top + 2}, kHintDelayMs);
@@ -1032,7 +1032,7 @@ TEST_F(WindowContract, ADoorWhoseNumberShowsBesideTheVerseIsReachedByEveryone) {
     doubleClickDoor(5);
     ASSERT_TRUE(window().reader(kVerseElement).showing);
     pause();
-    const Rect& label = layout().labels[19];
+    const Rect& label = layout().labels[20];
     ASSERT_LT(label.top, layout().versePanel.top) << "the number shows above the panel";
     EXPECT_TRUE(window().reader(20).showing);
     EXPECT_TRUE(window().reader(20).focusable);
@@ -1105,11 +1105,11 @@ TEST_F(WindowContract, AMouseUserSeesNoFocusMarkUntilAKeyThenADottedOne) {
   // One key: the mark appears around the number that has the focus, and follows it.
   window().pressKey(TestKey::Tab);
   EXPECT_TRUE(onlyADottedMark(untouched, window().paint(),
-                              focusMarkAround(layout().labels[17], ElementKind::Label),
+                              focusMarkAround(layout().labels[18], ElementKind::Label),
                               window().focusBorder()));
   window().pressKey(TestKey::ShiftTab);
   EXPECT_TRUE(onlyADottedMark(untouched, window().paint(),
-                              focusMarkAround(layout().labels[16], ElementKind::Label),
+                              focusMarkAround(layout().labels[17], ElementKind::Label),
                               window().focusBorder()));
 }
 
@@ -1195,8 +1195,7 @@ TEST_F(WindowContract, ScreenReadersFindTheDoorsAndPanelsAsTheyShow) {
     EXPECT_EQ(element.focused, c.focused);
     EXPECT_EQ(element.actionName, c.actionName);
     if (c.showing) {
-      EXPECT_EQ(element.screenBounds,
-                screenRect(window(), layout().labels[static_cast<std::size_t>(c.element - 1)]));
+      EXPECT_EQ(element.screenBounds, screenRect(window(), layout().labels[c.element]));
       EXPECT_EQ(window().readerElementAt(centreOf(element.screenBounds)), c.element);
     }
   }
