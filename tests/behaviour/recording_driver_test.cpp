@@ -153,10 +153,15 @@ class RecordingDriver : public BehaviourDriver {
   Millis m_now{100000};
 };
 
-TEST(BehaviourTable, RecordingSurface) {
+class BehaviourTable : public ::testing::TestWithParam<int> {};
+
+TEST_P(BehaviourTable, RecordingSurface) {
   RecordingDriver driver;
-  runBehaviourTable(driver);
+  runBehaviourRow(driver, GetParam());
 }
+
+INSTANTIATE_TEST_SUITE_P(Row, BehaviourTable, ::testing::Range(0, behaviourRowCount()),
+                         behaviourRowName);
 
 }  // namespace
 }  // namespace fp::test
