@@ -334,6 +334,7 @@ int wmain(int argc, wchar_t** argv) {
                   figures.largest, floor.median, figures.median / floor.median);
     }
     std::printf("%-16s %-12s %8.1f %8.1f\n", c.name, "floor", floor.median, floor.largest);
+    std::fflush(stdout);
   }
   std::printf("goal: median within 16 ms and within 1.5 times the floor\n");
   std::fflush(stdout);
