@@ -57,13 +57,13 @@ class WindowBehaviourDriver : public BehaviourDriver {
   explicit WindowBehaviourDriver(WindowDriver& window) : m_window(window) {}
 
   void start(CapturedDate date) override {
-    m_swept = false;
+    forgetWhatWasSeen();
     m_window.start(date, m_window.resolutions().front());
   }
 
   std::optional<ShownDialog> act(UserAction action, int door, Key key,
                                  bool dialogExpected) override {
-    m_swept = false;
+    forgetWhatWasSeen();
     if (dialogExpected) {
       m_window.answerNextDialog(DialogAnswer::Return);
     }
@@ -123,7 +123,7 @@ class WindowBehaviourDriver : public BehaviourDriver {
   // reader reads them where no tooltip can show; disabled as a screen reader is told.
   std::string doorStates() override {
     const std::array<std::optional<std::string>, kDoorCount>& tips = sweepTheLabels();
-    const PaintedArea painted = m_window.paint();
+    const PaintedArea& painted = paintedNow();
     std::string states;
     for (int door = 1; door <= kDoorCount; ++door) {
       const std::size_t index = static_cast<std::size_t>(door - 1);
@@ -150,8 +150,8 @@ class WindowBehaviourDriver : public BehaviourDriver {
   // or its circle is painted, so whether it would show there (the picture hides six) only the
   // surface can say.
   std::vector<bool> labelsVisible() override {
-    const PaintedArea painted = m_window.paint();
-    const bool verseShows = m_window.reader(kVerseElement).showing;
+    const PaintedArea& painted = paintedNow();
+    const bool verseShows = verseShowsNow();
     std::vector<bool> visible;
     for (int door = 1; door <= kDoorCount; ++door) {
       const Rect& label = layout().labels[static_cast<std::size_t>(door - 1)];
@@ -189,7 +189,7 @@ class WindowBehaviourDriver : public BehaviourDriver {
 
   // Whether the photograph shows: a corner of the area, clear of every circle and panel, is not
   // the window's own colour.
-  bool backgroundShown() override { return m_window.paint().at({3, 3}) != m_window.windowColour(); }
+  bool backgroundShown() override { return paintedNow().at({3, 3}) != m_window.windowColour(); }
 
   // The rows of the panel as painted, each row that shows text holding the next line a screen
   // reader reads (which leaves the blank lines out), the others blank (" ").
@@ -204,7 +204,7 @@ class WindowBehaviourDriver : public BehaviourDriver {
       return std::nullopt;
     }
     const Rect& text = expected->verseText;
-    const std::vector<std::pair<int, int>> bands = whiteBands(m_window.paint(), text);
+    const std::vector<std::pair<int, int>> bands = whiteBands(paintedNow(), text);
     if (bands.empty()) {
       // Blank rows paint nothing: how many there are only the surface knows.
       return m_window.surface().verseLines();
@@ -232,16 +232,16 @@ class WindowBehaviourDriver : public BehaviourDriver {
   // The picture as painted: the run of pixels not of the window's own colour through the middle of
   // its frame, across and down. At the designed resolution a picture shows at its own size.
   std::optional<std::pair<int, int>> pictureSize() override {
-    if (!m_window.reader(kPictureElement).showing) {
+    if (!pictureShowsNow()) {
       return std::nullopt;
     }
     const Point middle = centreOf(layout().picturePanel);
-    if (m_window.reader(kVerseElement).showing && contains(layout().versePanel, middle)) {
+    if (verseShowsNow() && contains(layout().versePanel, middle)) {
       // The verse panel lies over the picture: only the surface knows what it hides.
       const DecodedPicture& picture = m_window.surface().picture();
       return std::pair{picture.width, picture.height};
     }
-    const PaintedArea painted = m_window.paint();
+    const PaintedArea& painted = paintedNow();
     const std::uint32_t plain = m_window.windowColour();
     const auto run = [&painted, plain, middle](int dx, int dy) {
       int length = 0;
@@ -316,13 +316,41 @@ class WindowBehaviourDriver : public BehaviourDriver {
     return m_tips;
   }
 
+  // What the window shows after an action, read once: the readings that follow change nothing.
+  void forgetWhatWasSeen() {
+    m_swept = false;
+    m_painted.reset();
+    m_verseShows.reset();
+    m_pictureShows.reset();
+  }
+  // The window's pixels, once the pointer has left the labels and no tooltip covers them.
+  const PaintedArea& paintedNow() {
+    sweepTheLabels();
+    if (!m_painted) {
+      m_painted = m_window.paint();
+    }
+    return *m_painted;
+  }
+  bool verseShowsNow() {
+    if (!m_verseShows) {
+      m_verseShows = m_window.reader(kVerseElement).showing;
+    }
+    return *m_verseShows;
+  }
+  bool pictureShowsNow() {
+    if (!m_pictureShows) {
+      m_pictureShows = m_window.reader(kPictureElement).showing;
+    }
+    return *m_pictureShows;
+  }
+
   // A point of the door's label that the verse panel leaves uncovered: its middle, or the middle
   // of the strip of it that shows above or below the panel.
   Point uncoveredPointOf(int door) {
     const Rect& label = layout().labels[static_cast<std::size_t>(door - 1)];
     const Rect& panel = layout().versePanel;
     const Point middle = centreOf(label);
-    if (!m_window.reader(kVerseElement).showing || !contains(panel, middle)) {
+    if (!verseShowsNow() || !contains(panel, middle)) {
       return middle;
     }
     if (label.top < panel.top) {
@@ -339,8 +367,8 @@ class WindowBehaviourDriver : public BehaviourDriver {
   // The fill of a door's circle where a piece of it shows beside the label's number and the
   // panels, sampled just inside its outline; none where all of it is covered.
   std::optional<std::uint32_t> paintedCircleColour(const PaintedArea& painted, int door) {
-    const bool verseShows = m_window.reader(kVerseElement).showing;
-    const bool pictureShows = m_window.reader(kPictureElement).showing;
+    const bool verseShows = verseShowsNow();
+    const bool pictureShows = pictureShowsNow();
     const Rect& circle = layout().circles[static_cast<std::size_t>(door - 1)];
     const Rect& label = layout().labels[static_cast<std::size_t>(door - 1)];
     const Point middle = centreOf(circle);
@@ -364,6 +392,9 @@ class WindowBehaviourDriver : public BehaviourDriver {
   WindowDriver& m_window;
   Point m_pointer{-1, -1};  // where the driver last put the pointer, in the area's coordinates
   bool m_swept = false;     // since the last action
+  std::optional<PaintedArea> m_painted;
+  std::optional<bool> m_verseShows;
+  std::optional<bool> m_pictureShows;
   std::array<std::optional<std::string>, kDoorCount> m_tips;
   std::array<bool, kDoorCount> m_reachable{};
 };
