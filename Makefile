@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # ON makes every compiler warning fail the build; .ci/run sets it.
 WARNINGS_AS_ERRORS ?= OFF
 
-.PHONY: deps configure build run test test-sanitize fuzz bench clean artwork package install \
+.PHONY: deps configure build run test test-sanitize fuzz bench bench-windows clean artwork package install \
   test-package configure-windows test-windows windows windows-setup windows-zip check-format format \
   test-a11y test-fuzz-findings test-wayland
 
@@ -107,6 +107,13 @@ bench: deps
 	  QT_QPA_PLATFORM=offscreen $$bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true || exit 1; \
 	done
 	@bash tests/bench/startup_bench.sh build-bench
+	@bash tests/bench/door_latency.sh build-bench
+
+# The same on the Win32 window under wine: start-up beside a bare window, and a door's opening to its
+# painted panel beside a bare repaint.
+bench-windows: configure-windows
+	@bash tools/windows/startup_bench.sh $(WIN_BUILD_DIR)
+	@bash tools/windows/door_latency.sh $(WIN_BUILD_DIR)
 
 # The Debian package flockenpforte_<version>_<arch>.deb (the project version of CMakeLists.txt),
 # built in PACKAGE_DIR with only what building it needs.

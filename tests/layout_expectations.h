@@ -19,6 +19,9 @@ struct ExpectedLayout {
   Rect picture;
   int doorFont;
   int verseFont;
+  // Where the verse's rows lie: the panel less its text inset, one row every pitch.
+  Rect verseText;
+  int verseRowPitch;
 };
 
 inline constexpr std::array<ExpectedLayout, 3> kExpectedLayouts{{
@@ -29,7 +32,9 @@ inline constexpr std::array<ExpectedLayout, 3> kExpectedLayouts{{
      {216, 168, 370, 200},
      {209, 131, 384, 274},
      26,
-     14},
+     14,
+     {221, 173, 360, 190},  // inset 4.8, pitch 15.2
+     15},
     {120,
      {1002, 645},
      {632, 567, 60, 50},
@@ -37,8 +42,10 @@ inline constexpr std::array<ExpectedLayout, 3> kExpectedLayouts{{
      {270, 210, 462, 250},
      {261, 164, 480, 343},
      33,
-     17},
-    // 554.4 wide, fonts 39.6 and 20.4.
+     17,
+     {276, 216, 450, 238},
+     19},
+    // 554.4 wide, fonts 39.6 and 20.4, inset 7.2, pitch 22.8.
     {144,
      {1202, 774},
      {758, 680, 72, 60},
@@ -46,7 +53,9 @@ inline constexpr std::array<ExpectedLayout, 3> kExpectedLayouts{{
      {324, 252, 554, 300},
      {313, 197, 576, 412},
      40,
-     20},
+     20,
+     {331, 259, 540, 286},
+     23},
 }};
 
 // The row for `dpi`, or nullptr where the table has none.

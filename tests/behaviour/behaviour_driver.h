@@ -4,6 +4,8 @@
 // what the user would see. The recording view, the Qt window and the Win32 window each have a
 // small driver; the table and its checks are one.
 
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,7 +75,12 @@ class BehaviourDriver {
   virtual std::string programFileTitle() const = 0;
 };
 
-// Runs every row of the table on a fresh driver each.
-void runBehaviourTable(BehaviourDriver& driver);
+// The table's rows, each run as a test of its own: a layer instantiates its test over
+// ::testing::Range(0, behaviourRowCount()) named by behaviourRowName, so that every row shows as
+// one line of the test output and runs alone with --gtest_filter.
+int behaviourRowCount();
+std::string behaviourRowName(const ::testing::TestParamInfo<int>& row);
+// Runs one row on a driver, from a fresh working directory to the files left afterwards.
+void runBehaviourRow(BehaviourDriver& driver, int row);
 
 }  // namespace fp::test

@@ -1,9 +1,11 @@
 // Every behaviour of the calendar that each layer must show, as one table of rows: a date, the
 // files present, what the user does, and what the user then sees and finds on the disk, all
-// written out as literals. Each layer runs it through its own small driver.
+// written out as literals. Each layer runs every row as a test of its own through its own small
+// driver, named after the row's words.
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -126,7 +128,7 @@ const char* const kWaitingHint = "Klicken um diese Tür zu öffnen";
 const char* const kOpenedHint = "Klicken um zu schauen, was sich hinter dieser Tür befindet";
 const char* const kMissedHint = "Diese Tür kann leider nicht mehr geöffnet werden...";
 
-std::vector<Row> rows() {
+std::vector<Row> makeRows() {
   return {
       // Start-up.
       {"1 January: nothing can be opened, yet nothing is missed",
@@ -597,13 +599,37 @@ void runRow(BehaviourDriver& driver, const Row& row) {
   }
 }
 
+const std::vector<Row>& rows() {
+  static const std::vector<Row> made = makeRows();
+  return made;
+}
+
 }  // namespace
 
-void runBehaviourTable(BehaviourDriver& driver) {
-  for (const Row& row : rows()) {
-    SCOPED_TRACE(row.name);
-    runRow(driver, row);
+int behaviourRowCount() {
+  return static_cast<int>(rows().size());
+}
+
+std::string behaviourRowName(const ::testing::TestParamInfo<int>& row) {
+  // The row's words in capitals run together: letters and digits only, as test names allow.
+  std::string name;
+  bool wordStarts = true;
+  for (const char c : std::string(rows().at(static_cast<std::size_t>(row.param)).name)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80 && std::isalnum(byte) != 0) {
+      name += wordStarts ? static_cast<char>(std::toupper(byte)) : c;
+      wordStarts = false;
+    } else if (c == ' ') {
+      wordStarts = true;
+    }
   }
+  return name;
+}
+
+void runBehaviourRow(BehaviourDriver& driver, int row) {
+  const Row& chosen = rows().at(static_cast<std::size_t>(row));
+  SCOPED_TRACE(chosen.name);
+  runRow(driver, chosen);
 }
 
 }  // namespace fp::test

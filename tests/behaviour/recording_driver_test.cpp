@@ -154,10 +154,15 @@ class RecordingDriver : public BehaviourDriver {
   std::unique_ptr<CalendarSurface> m_surface;
 };
 
-TEST(BehaviourTable, RecordingSurface) {
+class BehaviourTable : public ::testing::TestWithParam<int> {};
+
+TEST_P(BehaviourTable, RecordingSurface) {
   RecordingDriver driver;
-  runBehaviourTable(driver);
+  runBehaviourRow(driver, GetParam());
 }
+
+INSTANTIATE_TEST_SUITE_P(Row, BehaviourTable, ::testing::Range(0, behaviourRowCount()),
+                         behaviourRowName);
 
 }  // namespace
 }  // namespace fp::test

@@ -159,7 +159,7 @@ class Win32ContractDriver : public WindowDriver {
         m_clock.get());
     m_window->show(SW_SHOWNORMAL);
     SetForegroundWindow(hwnd());
-    pump(150);
+    waitUntilReady(hwnd());
     takeQuitPosted();
     m_quitPosted = false;
   }
@@ -208,13 +208,13 @@ class Win32ContractDriver : public WindowDriver {
   void moveFrameTo(Point screen) override {
     SetWindowPos(hwnd(), nullptr, screen.x, screen.y, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    pump(50);
+    settle(hwnd());
   }
 
   void resizeFrame(Size size) override {
     SetWindowPos(hwnd(), nullptr, 0, 0, size.width, size.height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    pump(50);
+    settle(hwnd());
   }
 
   void maximise() override {
@@ -228,9 +228,11 @@ class Win32ContractDriver : public WindowDriver {
 
   void minimiseAndRestore() override {
     ShowWindow(hwnd(), SW_MINIMIZE);
-    pump(100);
+    EXPECT_TRUE(pumpUntil([this] { return IsIconic(hwnd()) != FALSE; }, kSlowMachineWait));
+    settle(hwnd());
     ShowWindow(hwnd(), SW_RESTORE);
-    pump(100);
+    EXPECT_TRUE(pumpUntil([this] { return IsIconic(hwnd()) == FALSE; }, kSlowMachineWait));
+    settle(hwnd());
   }
 
   ShownFont doorFont() const override { return shownFont(m_window->doorFont()); }
@@ -250,19 +252,20 @@ class Win32ContractDriver : public WindowDriver {
   int focusBorder() const override { return GetSystemMetrics(SM_CXFOCUSBORDER); }
 
   void moveTo(Point at) override {
-    moveMouseTo(toScreen(at));
     const Size client = clientSize();
-    if (at.x < 0 || at.y < 0 || at.x >= client.width || at.y >= client.height) {
-      // Off the client area: the system tells the window on a timer of its own.
-      pump(450);
-    }
+    const bool inside = at.x >= 0 && at.y >= 0 && at.x < client.width && at.y < client.height;
+    movePointer(toScreen(at), inside);
   }
 
   void click(Point at, MouseButton button) override {
     moveMouseTo(toScreen(at));
     const auto [down, up] = buttonFlags(button);
+    // The press, which may bring up a dialog that takes the release; then the rest of the input.
+    const UINT press = pressOf(button);
+    const long before = delivered(press);
     sendMouse({mouseInput(down), mouseInput(up)});
-    pump(60);
+    EXPECT_TRUE(pumpUntilDelivered(press, before)) << "the click's press never came";
+    settle(hwnd());
   }
 
   void clickTwice(Point first, Point second) override {
@@ -272,17 +275,22 @@ class Win32ContractDriver : public WindowDriver {
 
   void drag(Point from, Point to) override {
     moveMouseTo(toScreen(from));
+    const long presses = delivered(WM_LBUTTONDOWN);
     sendMouse({mouseInput(MOUSEEVENTF_LEFTDOWN)});
-    pump(30);
+    EXPECT_TRUE(pumpUntilDelivered(WM_LBUTTONDOWN, presses));
     moveMouseTo(toScreen(to));
+    const long releases = delivered(WM_LBUTTONUP);
     sendMouse({mouseInput(MOUSEEVENTF_LEFTUP)});
-    pump(50);
+    EXPECT_TRUE(pumpUntilDelivered(WM_LBUTTONUP, releases));
+    settle(hwnd());
   }
 
   void wheel(Point at, int notches) override {
     moveMouseTo(toScreen(at));
+    const long turns = delivered(WM_MOUSEWHEEL);
     sendMouse({mouseInput(MOUSEEVENTF_WHEEL, static_cast<DWORD>(notches * WHEEL_DELTA))});
-    pump(50);
+    EXPECT_TRUE(pumpUntilDelivered(WM_MOUSEWHEEL, turns));
+    settle(hwnd());
   }
 
   void leaveWindow() override {
@@ -290,9 +298,7 @@ class Win32ContractDriver : public WindowDriver {
     GetWindowRect(hwnd(), &frame);
     const POINT away{frame.left > 20 ? frame.left - 10 : frame.right + 10,
                      frame.top > 20 ? frame.top - 10 : frame.bottom + 10};
-    moveMouseTo(away);
-    // The system looks for a pointer that left a window on a timer of its own.
-    pump(450);
+    movePointer(away, false);
   }
 
   void pressKey(TestKey key, HeldModifiers held) override {
@@ -460,6 +466,12 @@ class Win32ContractDriver : public WindowDriver {
     view.name = calendar.name(element);
     view.description = calendar.description(element);
     view.actionName = calendar.defaultAction(element);
+    // A text's value, its lines parted as Windows parts them.
+    for (const char c : calendar.value(element)) {
+      if (c != '\r') {
+        view.text += c;
+      }
+    }
     view.enabled = (state & STATE_SYSTEM_UNAVAILABLE) == 0;
     view.showing = (state & kNotShowing) == 0;
     view.focusable = (state & STATE_SYSTEM_FOCUSABLE) != 0;
@@ -498,6 +510,32 @@ class Win32ContractDriver : public WindowDriver {
   }
 
   AccessibleCalendar accessible() const { return AccessibleCalendar(hwnd()); }
+
+  static UINT pressOf(MouseButton button) {
+    switch (button) {
+      case MouseButton::Left:
+        break;
+      case MouseButton::Right:
+        return WM_RBUTTONDOWN;
+      case MouseButton::Middle:
+        return WM_MBUTTONDOWN;
+    }
+    return WM_LBUTTONDOWN;
+  }
+
+  // The pointer to a screen point, on the client area or off it. Off it, where the window was
+  // watching for the pointer to leave, the system tells it so on a timer of its own: until then.
+  void movePointer(POINT screen, bool ontoTheClientArea) {
+    TRACKMOUSEEVENT watching{sizeof(watching), TME_QUERY, nullptr, 0};
+    const bool leaveAwaited = !ontoTheClientArea && TrackMouseEvent(&watching) != FALSE &&
+                              (watching.dwFlags & TME_LEAVE) != 0 && watching.hwndTrack == hwnd();
+    const long leaves = delivered(WM_MOUSELEAVE);
+    moveMouseTo(screen);
+    if (leaveAwaited) {
+      EXPECT_TRUE(pumpUntilDelivered(WM_MOUSELEAVE, leaves)) << "the window never saw it leave";
+    }
+    settle(hwnd());
+  }
 
   // A point on the caption bar, found as the system tells the parts of the frame apart.
   POINT captionPoint() const {

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <span>
+#include <stdexcept>
 #include <utility>
 
 #include "door_rules.h"
@@ -315,8 +317,64 @@ HRESULT AccessibleCalendar::doDefaultAction(long child) const {
 }
 
 namespace {
+
 bool g_quitPosted = false;
+
+// The messages the test thread has taken from its queue, by message, counted by a hook that sees
+// every loop's takings.
+std::map<UINT, long> g_delivered;
+HHOOK g_deliveryHook = nullptr;
+
+LRESULT CALLBACK countDelivery(int code, WPARAM removed, LPARAM message) {
+  if (code == HC_ACTION && removed == PM_REMOVE) {
+    ++g_delivered[reinterpret_cast<const MSG*>(message)->message];
+  }
+  return CallNextHookEx(g_deliveryHook, code, removed, message);
+}
+
+// The presses of keys, with Alt held or not.
+long keyPresses() {
+  return delivered(WM_KEYDOWN) + delivered(WM_SYSKEYDOWN);
+}
+
 }  // namespace
+
+long delivered(UINT message) {
+  if (g_deliveryHook == nullptr) {
+    g_deliveryHook = SetWindowsHookExW(WH_GETMESSAGE, countDelivery, nullptr, GetCurrentThreadId());
+    if (g_deliveryHook == nullptr) {
+      throw std::runtime_error("cannot watch the thread's messages");
+    }
+  }
+  return g_delivered[message];
+}
+
+bool pumpUntilDelivered(UINT message, long before, int timeoutMs) {
+  return pumpUntil([message, before] { return delivered(message) > before; }, timeoutMs);
+}
+
+void settle(HWND window) {
+  pumpUntil(
+      [window] {
+        constexpr UINT kPending = QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE;
+        return HIWORD(GetQueueStatus(kPending)) == 0 &&
+               (window == nullptr || IsWindow(window) == FALSE ||
+                GetUpdateRect(window, nullptr, FALSE) == FALSE);
+      },
+      kSlowMachineWait);
+  pump(0);
+}
+
+void waitUntilReady(HWND window) {
+  EXPECT_TRUE(pumpUntil(
+      [window] {
+        return IsWindowVisible(window) != FALSE && GetForegroundWindow() == window &&
+               GetFocus() == window && GetUpdateRect(window, nullptr, FALSE) == FALSE;
+      },
+      kSlowMachineWait))
+      << "the calendar window came up without the keyboard or unpainted";
+  settle(window);
+}
 
 bool takeQuitPosted() {
   return std::exchange(g_quitPosted, false);
@@ -375,9 +433,12 @@ void moveMouseTo(POINT screen) {
 
 void doubleClickAt(POINT screen) {
   moveMouseTo(screen);
+  // Until the second press (which may bring up a dialog that takes the release), then the rest.
+  const long presses = delivered(WM_LBUTTONDOWN);
   send({mouseInput(MOUSEEVENTF_LEFTDOWN), mouseInput(MOUSEEVENTF_LEFTUP),
         mouseInput(MOUSEEVENTF_LEFTDOWN), mouseInput(MOUSEEVENTF_LEFTUP)});
-  pump(100);
+  EXPECT_TRUE(pumpUntilDelivered(WM_LBUTTONDOWN, presses + 1)) << "the second press never came";
+  settle(WindowFromPoint(screen));
 }
 
 void pressKey(WORD virtualKey) {
@@ -385,8 +446,13 @@ void pressKey(WORD virtualKey) {
 }
 
 void pressKey(KeyStroke stroke) {
+  // The key's press, and the modifier's where one is held around it (the press may bring up a
+  // dialog that takes the release); then the rest of the input.
+  const long wanted = keyPresses() + (stroke.modifier != 0 ? 2 : 1);
   sendKeys({stroke});
-  pump(30);
+  EXPECT_TRUE(pumpUntil([wanted] { return keyPresses() >= wanted; }, kSlowMachineWait))
+      << "the key's press never came";
+  settle(GetFocus());
 }
 
 void sendKeys(const std::vector<KeyStroke>& strokes) {
@@ -451,7 +517,7 @@ win32::TfAdvent& Win32WindowTest::start(CapturedDate date) {
   m_window->show(SW_SHOWNORMAL);
   SetForegroundWindow(window());
   m_layout = scaledLayout(m_window->dpi());
-  pump(150);
+  waitUntilReady(window());
   return *m_window;
 }
 

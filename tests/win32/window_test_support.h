@@ -35,9 +35,26 @@ std::vector<COLORREF> windowPixels(HWND window, const Rect& area);
 // Runs messages until `done` holds or `timeoutMs` has passed; returns whether it holds.
 bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 3000);
 
+// How long a test waits for what it asked of the window at most. A condition ends the wait as soon
+// as it holds; the bound only lets a loaded machine be slow without failing a test.
+inline constexpr int kSlowMachineWait = 20000;
+// How many `message`s the test thread has taken from its queue so far, whichever loop took them
+// (the calendar's, a dialog's or the menu's): what a test counts before it sends input, and waits
+// to see grow afterwards.
+long delivered(UINT message);
+// Runs messages until the thread has taken more `message`s than `before`; returns whether it has.
+bool pumpUntilDelivered(UINT message, long before, int timeoutMs = kSlowMachineWait);
+// Runs messages until nothing is queued for the thread and `window` has painted all it was asked
+// to: what the last input brought about is on the window.
+void settle(HWND window);
+// Until `window` is shown, painted, in front and has the keyboard, as a new window gets it.
+void waitUntilReady(HWND window);
+
 // Real input, as the mouse and keyboard driver would deliver it.
 void moveMouseTo(POINT screen);
 void doubleClickAt(POINT screen);
+// Each waits until the window has taken in the input's last press (which may bring up a dialog
+// that takes the release) and nothing is left in the queue.
 // A key pressed and released, with a modifier (VK_SHIFT, VK_MENU) held around it where given;
 // `extended` marks the keys outside the main block (the arrows, the keypad's Enter).
 struct KeyStroke {

@@ -29,8 +29,7 @@ void WindowContract::pause() {
 }
 
 std::uint32_t WindowContract::circleColour(int door) const {
-  const Rect& circle = layout().circles[door];
-  return m_window->paint().at({circle.left + circle.width / 2, circle.top + 3});
+  return paintedCircleFill(m_window->paint(), layout(), door);
 }
 
 int WindowContract::darkestOfNumber(int door) const {
@@ -47,16 +46,7 @@ int WindowContract::darkestOfNumber(int door) const {
 
 bool WindowContract::numberShows(int door) const {
   const PaintedArea painted = m_window->paint();
-  const std::uint32_t fill = circleColour(door);
-  const Rect box = numberBox(layout().labels[door]);
-  for (int y = box.top; y < box.top + box.height; ++y) {
-    for (int x = box.left; x < box.left + box.width; ++x) {
-      if (painted.at({x, y}) != fill) {
-        return true;
-      }
-    }
-  }
-  return false;
+  return paintedNumberShows(painted, layout(), door, paintedCircleFill(painted, layout(), door));
 }
 
 void WindowContract::place(const std::string& relative, const std::string& bytes) const {
@@ -66,6 +56,43 @@ void WindowContract::place(const std::string& relative, const std::string& bytes
 
 std::string testPicture(const std::string& name) {
   return readBytes(std::string(FP_TEST_FIXTURES_DIR) + "/pictures/" + name);
+}
+
+std::vector<std::pair<int, int>> whiteBands(const PaintedArea& painted, const Rect& area) {
+  std::vector<std::pair<int, int>> bands;
+  bool inBand = false;
+  for (int y = area.top; y < area.top + area.height; ++y) {
+    bool white = false;
+    for (int x = area.left; x < area.left + area.width && !white; ++x) {
+      white = red(painted.at({x, y})) > 160;
+    }
+    if (white && !inBand) {
+      bands.emplace_back(y, y);
+    }
+    if (white) {
+      bands.back().second = y;
+    }
+    inBand = white;
+  }
+  return bands;
+}
+
+std::uint32_t paintedCircleFill(const PaintedArea& painted, const WindowLayout& layout, int door) {
+  const Rect& circle = layout.circles[door];
+  return painted.at({circle.left + circle.width / 2, circle.top + 3});
+}
+
+bool paintedNumberShows(const PaintedArea& painted, const WindowLayout& layout, int door,
+                        std::uint32_t fill) {
+  const Rect box = numberBox(layout.labels[door]);
+  for (int y = box.top; y < box.top + box.height; ++y) {
+    for (int x = box.left; x < box.left + box.width; ++x) {
+      if (painted.at({x, y}) != fill) {
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 }  // namespace fp::test

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "temp_dir.h"
 #include "window_driver.h"
@@ -34,6 +36,14 @@ inline std::uint32_t fromPicturePixel(std::uint32_t argb) {
 
 // The bytes of a test picture of tests/fixtures/pictures.
 std::string testPicture(const std::string& name);
+
+// The runs of rows inside `area` that hold white text, top to bottom, as first and last row.
+std::vector<std::pair<int, int>> whiteBands(const PaintedArea& painted, const Rect& area);
+// The fill of a door's circle as painted, read above its label.
+std::uint32_t paintedCircleFill(const PaintedArea& painted, const WindowLayout& layout, int door);
+// Whether anything but the circle's own `fill` shows where the door's number is painted.
+bool paintedNumberShows(const PaintedArea& painted, const WindowLayout& layout, int door,
+                        std::uint32_t fill);
 
 class WindowContract : public ::testing::Test {
  protected:

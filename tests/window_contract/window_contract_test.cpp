@@ -30,9 +30,13 @@ std::string withNewlines(std::string text) {
   return text;
 }
 
+Rect insideBy(const Rect& outer, int inset) {
+  return {outer.left + inset, outer.top + inset, outer.width - 2 * inset, outer.height - 2 * inset};
+}
+
 // The panel's inside, within its 2-pixel sunken edge.
 Rect insideEdge(const Rect& panel) {
-  return {panel.left + 2, panel.top + 2, panel.width - 4, panel.height - 4};
+  return insideBy(panel, 2);
 }
 
 // The panel's blue, or its white text blended into it (smoothed edges leave red and green a little
@@ -57,26 +61,6 @@ std::optional<Point> firstOffender(const PaintedArea& painted, const Rect& area,
 
 std::string where(const std::optional<Point>& at) {
   return at ? "at " + std::to_string(at->x) + "," + std::to_string(at->y) : "nowhere";
-}
-
-// The runs of rows inside `area` that hold white text, top to bottom, as first and last row.
-std::vector<std::pair<int, int>> whiteBands(const PaintedArea& painted, const Rect& area) {
-  std::vector<std::pair<int, int>> bands;
-  bool inBand = false;
-  for (int y = area.top; y < area.top + area.height; ++y) {
-    bool white = false;
-    for (int x = area.left; x < area.left + area.width && !white; ++x) {
-      white = red(painted.at({x, y})) > 160;
-    }
-    if (white && !inBand) {
-      bands.emplace_back(y, y);
-    }
-    if (white) {
-      bands.back().second = y;
-    }
-    inBand = white;
-  }
-  return bands;
 }
 
 // The leftmost and rightmost columns inside `area` that hold white text.
@@ -461,9 +445,11 @@ TEST_F(WindowContract, VerseTextIsCentredAndAWordWiderThanThePanelWrapsInsideIt)
   place("texte/tag2.txt", word + "\r\n");
   for (const int dpi : window().resolutions()) {
     SCOPED_TRACE(dpi);
+    const ExpectedLayout* expected = expectedLayoutAt(dpi);
+    ASSERT_NE(expected, nullptr);
     start({2, 12}, dpi);
     const Rect inside = insideEdge(layout().versePanel);
-    const Rect text = verseTextArea(layout(), dpi);
+    const Rect& text = expected->verseText;
 
     // One short line: as far from the left edge as from the right.
     doubleClickDoor(1);
@@ -495,14 +481,15 @@ TEST_F(WindowContract, VerseTextIsCentredAndAWordWiderThanThePanelWrapsInsideIt)
 TEST_F(WindowContract, TheLongestVerseShowsAllTwelveLinesOnTheLaidOutRows) {
   for (const int dpi : window().resolutions()) {
     SCOPED_TRACE(dpi);
+    const ExpectedLayout* expected = expectedLayoutAt(dpi);
+    ASSERT_NE(expected, nullptr);
     start({6, 12}, dpi);
     doubleClickDoor(6);
     ASSERT_TRUE(window().reader(kVerseElement).showing);
-    ASSERT_EQ(window().surface().verseLines().size(), 12U);
     // Each line a band of white that starts on its row: one pitch below the last, from the top of
     // the room for text.
-    const Rect text = verseTextArea(layout(), dpi);
-    const int pitch = verseRowPitch(dpi);
+    const Rect& text = expected->verseText;
+    const int pitch = expected->verseRowPitch;
     const std::vector<std::pair<int, int>> bands = whiteBands(window().paint(), text);
     ASSERT_EQ(bands.size(), 12U);
     for (int row = 0; row < 12; ++row) {
@@ -685,6 +672,28 @@ TEST_F(WindowContractHints, AHintShowsAfterAFullRestBelowThePointerAlsoOnDisable
       EXPECT_EQ(tip->screenFrame.top, wanted.y);
     }
   }
+}
+
+// The hint's place in numbers, at the designed resolution: with the client area's corner moved to
+// (300, 200) on the screen, the pointer at (837, 390) in it rests on door 15's label
+// {832, 383, 60, 50}, at (1137, 590) on the screen. The hint's corner lies on the 16-pixel grid
+// below and left of the pointer, 25 pixels lower: (1136, 576 + 25).
+TEST_F(WindowContractHints, AHintLiesOnTheSixteenPixelGridTwentyFivePixelsBelowThePointer) {
+  const std::vector<int> offered = window().resolutions();
+  if (std::find(offered.begin(), offered.end(), kDesignedDpi) == offered.end()) {
+    GTEST_SKIP() << "the numbers are the designed resolution's";
+  }
+  start({10, 12}, kDesignedDpi);
+  const Point frame = window().frameTopLeft();
+  const Point origin = window().screenPoint({0, 0});
+  window().moveFrameTo({300 - (origin.x - frame.x), 200 - (origin.y - frame.y)});
+  ASSERT_EQ(window().screenPoint({0, 0}), (Point{300, 200}));
+  restAt({837, 390}, kHintDelayMs);
+  const std::optional<ShownTip> tip = window().tip();
+  ASSERT_TRUE(tip);
+  EXPECT_EQ(tip->text, kWaitingHint);
+  EXPECT_EQ(tip->screenFrame.left, 1136);
+  EXPECT_EQ(tip->screenFrame.top, 601);
 }
 
 TEST_F(WindowContractHints, AHintStaysForItsTimeThenGoes) {
@@ -1102,14 +1111,13 @@ TEST_F(WindowContract, AMouseUserSeesNoFocusMarkUntilAKeyThenADottedOne) {
   ASSERT_EQ(window().readerFocus(), 17);
   EXPECT_EQ(window().paint(), untouched) << "the mouse user's window changed";
 
-  // One key: the mark appears around the number that has the focus, and follows it.
+  // One key: the mark appears around the number that has the focus, two pixels inside its label
+  // (clear of the neighbouring circles), and follows it.
   window().pressKey(TestKey::Tab);
-  EXPECT_TRUE(onlyADottedMark(untouched, window().paint(),
-                              focusMarkAround(layout().labels[18], ElementKind::Label),
+  EXPECT_TRUE(onlyADottedMark(untouched, window().paint(), insideBy(layout().labels[18], 2),
                               window().focusBorder()));
   window().pressKey(TestKey::ShiftTab);
-  EXPECT_TRUE(onlyADottedMark(untouched, window().paint(),
-                              focusMarkAround(layout().labels[17], ElementKind::Label),
+  EXPECT_TRUE(onlyADottedMark(untouched, window().paint(), insideBy(layout().labels[17], 2),
                               window().focusBorder()));
 }
 
@@ -1119,30 +1127,30 @@ TEST_F(WindowContract, TheFocusMarkShowsOnThePanelsToo) {
     const char* name;
     std::vector<TestKey> keys;  // from today's door 16
     int focus;
-    Rect (*panel)(const WindowLayout&);
-    ElementKind kind;
+    Rect (*panel)(const ExpectedLayout&);
   };
   const Case cases[] = {
       {"the verse panel",
        {TestKey::Return},
        kVerseElement,
-       [](const WindowLayout& l) { return l.versePanel; },
-       ElementKind::VersePanel},
+       [](const ExpectedLayout& l) { return l.verse; }},
       {"the picture panel",
        {TestKey::Home, TestKey::Tab, TestKey::Tab, TestKey::Return},
        kPictureElement,
-       [](const WindowLayout& l) { return l.picturePanel; },
-       ElementKind::PicturePanel},
+       [](const ExpectedLayout& l) { return l.picture; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     start({16, 12});
+    const ExpectedLayout* expected = expectedLayoutAt(layout().dpi);
+    ASSERT_NE(expected, nullptr);
     for (const TestKey key : c.keys) {
       window().pressKey(key);
     }
     ASSERT_EQ(window().readerFocus(), c.focus);
     const PaintedArea marked = window().paint();
-    const Rect mark = focusMarkAround(c.panel(layout()), c.kind);
+    // Four pixels inside the panel, clear of the verse panel's sunken edge.
+    const Rect mark = insideBy(c.panel(*expected), 4);
     // Along the mark's top edge, dots alternate with what lies beneath: on a plain panel, every
     // other pixel differs from the next.
     int changes = 0;

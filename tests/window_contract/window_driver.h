@@ -135,6 +135,7 @@ struct ReaderView {
   std::string name;
   std::string description;
   std::string actionName;  // the default action's, "" where there is none
+  std::string text;        // the verse's lines without the blank ones, parted by '\n'; else ""
   bool enabled = true;
   bool showing = true;  // neither invisible nor offscreen
   bool focusable = false;

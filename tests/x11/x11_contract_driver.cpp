@@ -588,6 +588,9 @@ class X11ContractDriver : public WindowDriver {
       view.actionName =
           utf8(actions->localizedActionName(QAccessibleActionInterface::pressAction()));
     }
+    if (QAccessibleTextInterface* text = found->textInterface()) {
+      view.text = utf8(text->text(0, text->characterCount()));
+    }
     const QAccessible::State state = found->state();
     view.enabled = !state.disabled;
     view.showing = !state.invisible && !state.offscreen;
