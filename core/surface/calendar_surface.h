@@ -53,7 +53,7 @@ class SurfaceHost {
   virtual void showInformation(const std::string& caption, const std::string& text) = 0;
   // Closes the calendar window, which ends the program.
   virtual void closeWindow() = 0;
-  // Opens the menu bar from the keyboard, its first menu selected.
+  // Hands the keys to the menu bar, its first title selected and no menu dropped (F10).
   virtual void openMenu() = 0;
   // Something a screen reader tells its user of; `element` numbers it as accessible() does.
   virtual void accessibleChanged(int element, AccessibleChange change) = 0;

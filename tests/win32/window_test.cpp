@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dialog_texts.h"
@@ -379,6 +380,98 @@ TEST_F(Win32WindowTest, F10OpensTheMenuBarAndTheKeysTheCalendarLeavesReachTheSys
   // Alt+F4 is the system's: it closes the window.
   pressKey({VK_F4, VK_MENU});
   EXPECT_TRUE(pumpUntil([this] { return m_window->hwnd() == nullptr; }));
+}
+
+// What the menu loop shows while it runs, looked at from a timer inside it, which then ends it.
+struct MenuLoopLook {
+  bool looked = false;
+  int hilitedTitle = -1;  // the menu bar's selected title, by position
+  bool popupShown = false;
+};
+MenuLoopLook g_look;
+HWND g_lookedAt = nullptr;
+
+BOOL CALLBACK findShownPopup(HWND hwnd, LPARAM found) {
+  wchar_t className[16] = {};
+  GetClassNameW(hwnd, className, 16);
+  if (std::wstring_view(className) == L"#32768" && IsWindowVisible(hwnd)) {
+    *reinterpret_cast<HWND*>(found) = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CALLBACK lookAtMenuLoop(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  const HMENU bar = GetMenu(g_lookedAt);
+  for (int title = 0; title < GetMenuItemCount(bar); ++title) {
+    if ((GetMenuState(bar, static_cast<UINT>(title), MF_BYPOSITION) & MF_HILITE) != 0) {
+      g_look.hilitedTitle = title;
+    }
+  }
+  HWND popup = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), findShownPopup, reinterpret_cast<LPARAM>(&popup));
+  g_look.popupShown = popup != nullptr;
+  g_look.looked = true;
+  EndMenu();
+}
+
+MenuLoopLook lookInsideMenuLoop(HWND window, const std::vector<KeyStroke>& keys) {
+  g_look = {};
+  g_lookedAt = window;
+  SetForegroundWindow(window);
+  SetTimer(nullptr, 0, 400, lookAtMenuLoop);
+  sendKeys(keys);
+  pumpUntil([] { return g_look.looked; });
+  pump(100);
+  return g_look;
+}
+
+// F10 selects the first title and drops no menu; Right walks the titles, Down drops the selected
+// one's menu; Enter on a title drops its menu and quits nothing. The calendar tells a screen
+// reader of no focus of its own while the menu loop runs. ("Hints anzeigen" is a check item:
+// MFS_CHECKED comes and goes with the setting.)
+TEST_F(Win32WindowTest, F10SelectsTheFirstTitleAndTheMenuWalkKeepsTheCalendarQuiet) {
+  start({16, 12});
+  AccessibleCalendar calendar(window());
+  AnnouncementRecorder recorder(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS);
+  ASSERT_TRUE(recorder.hooked());
+  struct Case {
+    const char* name;
+    std::vector<KeyStroke> keys;
+    int hilitedTitle;
+    bool popupShown;
+  };
+  const Case cases[] = {
+      {"F10", {{VK_F10}}, 0, false},
+      {"F10, Right, Right", {{VK_F10}, {VK_RIGHT, 0, true}, {VK_RIGHT, 0, true}}, 2, false},
+      {"F10, Right, Down", {{VK_F10}, {VK_RIGHT, 0, true}, {VK_DOWN, 0, true}}, 1, true},
+      {"F10, Enter", {{VK_F10}, {VK_RETURN}}, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    recorder.clear();
+    const MenuLoopLook look = lookInsideMenuLoop(window(), c.keys);
+    ASSERT_TRUE(look.looked) << "no menu loop";
+    EXPECT_EQ(look.hilitedTitle, c.hilitedTitle);
+    EXPECT_EQ(look.popupShown, c.popupShown);
+    EXPECT_EQ(recorder.children(EVENT_OBJECT_FOCUS), std::vector<LONG>{})
+        << "the calendar's focus told inside the menu loop";
+    EXPECT_FALSE(takeQuitPosted());
+    EXPECT_EQ(calendar.focus(), 16);
+  }
+
+  MENUITEMINFOW hints{};
+  hints.cbSize = sizeof hints;
+  hints.fMask = MIIM_FTYPE | MIIM_STATE;
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on ? "hints on" : "hints off");
+    ASSERT_TRUE(GetMenuItemInfoW(GetMenu(window()), win32::kSettingsHintsCommand, FALSE, &hints));
+    EXPECT_EQ(hints.fType, static_cast<UINT>(MFT_STRING));
+    EXPECT_EQ((hints.fState & MFS_CHECKED) != 0, on);
+    sendKeys({{VK_F10}, {VK_RIGHT, 0, true}, {VK_DOWN, 0, true}, {VK_RETURN}});
+    ASSERT_TRUE(pumpUntil([this, on] { return hintsChecked(window()) != on; }));
+  }
 }
 
 }  // namespace
