@@ -410,6 +410,36 @@ TEST_F(WindowTest, ScreenReadersAreToldOfEachChangeAsQtEvents) {
 // ---------------------------------------------------------------------------------------------
 // Menu
 
+// Qt's own menu item tells a reader only that it is checked; "Hints anzeigen" switched off must
+// be heard as off too, so it is a check box in its menu.
+TEST_F(WindowTest, TheHintsItemTellsReadersItIsCheckableInEitherState) {
+  start({16, 12});
+  QAction* hints = m_window->menuAction(MenuCommand::SettingsHints);
+  QAccessibleInterface* item = QAccessible::queryAccessibleInterface(hints);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->role(), QAccessible::CheckBox);
+  EXPECT_EQ(item->text(QAccessible::Name), QStringLiteral("Hints anzeigen"));
+  QAccessibleInterface* menu = item->parent();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->object(), m_window->menuBar()->actions().at(1)->menu());
+  EXPECT_EQ(menu->child(0), item);
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on ? "on" : "off");
+    EXPECT_TRUE(item->state().checkable);
+    EXPECT_EQ(item->state().checked, on);
+    // Through the item's own action, as a reader chooses it.
+    item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  }
+  EXPECT_TRUE(hints->isChecked());
+  // The other items stay Qt's own, found through their menu.
+  QAccessibleInterface* help =
+      QAccessible::queryAccessibleInterface(m_window->menuBar()->actions().at(2)->menu());
+  ASSERT_NE(help, nullptr);
+  ASSERT_NE(help->child(1), nullptr);
+  EXPECT_EQ(help->child(1)->text(QAccessible::Name), QStringLiteral("Über"));
+  EXPECT_FALSE(help->child(1)->state().checkable);
+}
+
 TEST_F(WindowTest, MenuHoldsTheFourCommands) {
   start({16, 12});
   QStringList menus;
