@@ -247,8 +247,6 @@ class Win32ContractDriver : public WindowDriver {
 
   std::uint32_t windowColour() const override { return GetSysColor(COLOR_BTNFACE); }
 
-  int focusBorder() const override { return GetSystemMetrics(SM_CXFOCUSBORDER); }
-
   void moveTo(Point at) override {
     moveMouseTo(toScreen(at));
     const Size client = clientSize();
