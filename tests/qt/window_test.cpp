@@ -423,6 +423,9 @@ TEST_F(WindowTest, TheHintsItemTellsReadersItIsCheckableInEitherState) {
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->object(), m_window->menuBar()->actions().at(1)->menu());
   EXPECT_EQ(menu->child(0), item);
+  EXPECT_EQ(menu->indexOfChild(item), 0) << "a reader would take an item without a place for gone";
+  ASSERT_NE(menu->parent(), nullptr);
+  EXPECT_EQ(menu->parent()->text(QAccessible::Name), QStringLiteral("Einstellungen"));
   for (const bool on : {true, false}) {
     SCOPED_TRACE(on ? "on" : "off");
     EXPECT_TRUE(item->state().checkable);

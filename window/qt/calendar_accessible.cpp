@@ -3,6 +3,7 @@
 #include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QPointer>
 #include <QWindow>
 
@@ -325,6 +326,9 @@ QAccessibleInterface* calendarAccessibleFactory(const QString& className, QObjec
   }
   if (className == QLatin1String("QAction")) {
     return checkItemAccessible(qobject_cast<QAction*>(object));
+  }
+  if (className == QLatin1String("QMenu")) {
+    return checkMenuAccessible(qobject_cast<QMenu*>(object));
   }
   return nullptr;
 }

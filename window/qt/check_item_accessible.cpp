@@ -1,7 +1,9 @@
 #include "check_item_accessible.h"
 
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QWindow>
 
@@ -66,7 +68,64 @@ class CheckItemAccessible final : public QAccessibleInterface, public QAccessibl
   QPointer<QMenu> m_menu;
 };
 
+// A menu of check items. Qt's own menu finds only its menu items among its children, so a reader
+// would take the check boxes for gone; this one finds them.
+class CheckMenuAccessible final : public QAccessibleWidget {
+ public:
+  explicit CheckMenuAccessible(QMenu* menu) : QAccessibleWidget(menu, QAccessible::PopupMenu) {}
+
+  int childCount() const override { return static_cast<int>(menu()->actions().size()); }
+  QAccessibleInterface* child(int index) const override {
+    const QList<QAction*> actions = menu()->actions();
+    return index >= 0 && index < actions.size()
+               ? QAccessible::queryAccessibleInterface(actions[index])
+               : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return child == nullptr ? -1
+                            : static_cast<int>(menu()->actions().indexOf(
+                                  qobject_cast<QAction*>(child->object())));
+  }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    QAction* action = menu()->actionAt(menu()->mapFromGlobal(QPoint(x, y)));
+    return action != nullptr ? QAccessible::queryAccessibleInterface(action) : nullptr;
+  }
+  QString text(QAccessible::Text kind) const override {
+    const QString own = QAccessibleWidget::text(kind);
+    return own.isEmpty() && kind == QAccessible::Name ? menu()->title() : own;
+  }
+  // The title of the menu bar that drops it.
+  QAccessibleInterface* parent() const override {
+    QAction* title = menu()->menuAction();
+    for (QObject* owner : title->associatedObjects()) {
+      if (auto* bar = qobject_cast<QMenuBar*>(owner)) {
+        QAccessibleInterface* barReader = QAccessible::queryAccessibleInterface(bar);
+        const auto index = bar->actions().indexOf(title);
+        if (barReader != nullptr && index >= 0) {
+          return barReader->child(static_cast<int>(index));
+        }
+      }
+    }
+    return QAccessibleWidget::parent();
+  }
+
+ private:
+  QMenu* menu() const { return static_cast<QMenu*>(widget()); }
+};
+
 }  // namespace
+
+QAccessibleInterface* checkMenuAccessible(QMenu* menu) {
+  if (menu == nullptr || menu->actions().isEmpty()) {
+    return nullptr;
+  }
+  for (QAction* action : menu->actions()) {
+    if (!action->isCheckable()) {
+      return nullptr;
+    }
+  }
+  return new CheckMenuAccessible(menu);
+}
 
 QAccessibleInterface* checkItemAccessible(QAction* action) {
   if (action == nullptr || !action->isCheckable()) {

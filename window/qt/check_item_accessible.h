@@ -8,10 +8,15 @@
 #include <QAccessible>
 
 class QAction;
+class QMenu;
 
 namespace fp {
 
 // The interface for a checkable item of a menu, or none for any other action.
 QAccessibleInterface* checkItemAccessible(QAction* action);
+
+// The interface for a menu whose items are all checkable, which finds them as its children; none
+// for any other menu, which stays Qt's.
+QAccessibleInterface* checkMenuAccessible(QMenu* menu);
 
 }  // namespace fp
