@@ -80,7 +80,7 @@ bool CalendarSurface::keyPressed(const KeyPress& press) {
   } else if (!m_keysSeenDown.test(seen)) {
     return false;
   }
-  const Key key = calendarKey(press);
+  const Key key = calendarKey(press, focusedElement() == kVerseElement);
   if (key == Key::Other) {
     return false;
   }
@@ -123,7 +123,13 @@ bool CalendarSurface::answerKey(Key key) {
                                     : key == Key::Right ? Direction::Right
                                     : key == Key::Up    ? Direction::Up
                                                         : Direction::Down;
-        moveFocus(doorToward(focus, direction));
+        const int toward = doorToward(focus, direction);
+        if (toward == focus) {
+          // Nothing moves, which a screen reader would not tell of.
+          announce(focus, noDoorTowardText(direction));
+        } else {
+          moveFocus(toward);
+        }
       }
       return true;
     }
@@ -152,16 +158,21 @@ bool CalendarSurface::answerKey(Key key) {
         closePanel(focus);
       }
       return true;
-    case Key::Escape:
+    case Key::Escape: {
       // Closes what was opened last: the verse panel lies above the picture.
-      if (m_state.verseVisible) {
-        closePanel(kVerseElement);
-      } else if (m_state.pictureVisible) {
-        closePanel(kPictureElement);
-      } else {
+      const int panel = m_state.verseVisible     ? kVerseElement
+                        : m_state.pictureVisible ? kPictureElement
+                                                 : 0;
+      if (panel == 0) {
         return false;
       }
+      closePanel(panel);
+      // Closed beside the focus, the panel goes without a focus event a screen reader would hear.
+      if (focus != panel) {
+        announce(focusedElement(), panelClosedText(panel));
+      }
       return true;
+    }
     case Key::Other:
       break;
   }
@@ -434,14 +445,18 @@ void CalendarSurface::activateDoor(int door) {
     m_controller.stDoorDblClick(door);
   }
   if (m_panelsShown == shownBefore) {
-    // Nothing changed on the screen; a screen reader says why as the announcement appears. The
-    // same reason again is heard again: the announcement goes in between.
-    forgetRefusal();
-    m_refusedDoor = door;
-    m_refusal = refusalText(door, refusalOf(m_controller.presentation(door), reachable));
-    ++m_refusals;
-    m_host.accessibleChanged(kAnnouncementElement, AccessibleChange::Shown);
+    // Nothing changed on the screen; a screen reader says why.
+    announce(door, refusalText(door, refusalOf(m_controller.presentation(door), reachable)));
   }
+}
+
+void CalendarSurface::announce(int element, std::string text) {
+  // The same words again are heard again: the announcement goes in between.
+  forgetRefusal();
+  m_refusedDoor = element;
+  m_refusal = std::move(text);
+  ++m_refusals;
+  m_host.accessibleChanged(kAnnouncementElement, AccessibleChange::Shown);
 }
 
 std::vector<std::string> CalendarSurface::verseTextLines() const {
@@ -520,9 +535,11 @@ AccessibleElement CalendarSurface::accessible(int element) const {
       }
       made.text += lines[line];
     }
-    // Screen readers read a focused text's line at the caret, and its description whole: so the
-    // whole verse is heard as the panel takes the focus.
-    made.description = made.text;
+    // Screen readers read a focused text's line at the caret, then its description: the lines
+    // after the first, so that the whole verse is heard once as the panel takes the focus.
+    const std::size_t firstLineEnd = made.text.find('\n');
+    made.description =
+        firstLineEnd == std::string::npos ? std::string() : made.text.substr(firstLineEnd + 1);
     made.actionName = kClosePanelActionName;
     made.showing = made.focusable = m_state.verseVisible;
     made.bounds = m_layout.versePanel;

@@ -182,6 +182,9 @@ class CalendarSurface : public CalendarView {
   void moveVerseCaret(int line);
   // The announcement goes.
   void forgetRefusal();
+  // A screen reader is to say `text` at once; it goes with the focus on `element` and with the
+  // next key.
+  void announce(int element, std::string text);
   // What a key other than Key::Other does; whether the calendar answered it.
   bool answerKey(Key key);
   // The focus mark's place in the scene follows the focus and the cues.
@@ -230,8 +233,8 @@ class CalendarSurface : public CalendarView {
   bool m_focusCues = false;
   // The keys whose press the calendar saw go down since it last lost the keyboard, by Key.
   std::bitset<static_cast<std::size_t>(Key::Other) + 1> m_keysSeenDown;
-  // Why the door that last refused to open stayed shut: the announcement, until the next key or
-  // until the focus leaves the door.
+  // What the announcement says (why the door that last refused to open stayed shut, or another
+  // announce()), until the next key or until the focus leaves the element it went with.
   int m_refusedDoor = 0;
   std::string m_refusal;
   // The line of the shown verse a screen reader's caret is on; the panel never scrolls for it.
