@@ -20,6 +20,7 @@
 #include "layout_expectations.h"
 #include "monitor_facts.h"
 #include "program.h"
+#include "verse_wrap.h"
 #include "win32_text.h"
 #include "window_test_support.h"
 
@@ -319,6 +320,43 @@ TEST_F(Win32WindowTest, ScreenReadersAreToldWhatChangesOnceOneHasAskedForTheCale
   EXPECT_TRUE(recorder.told({EVENT_OBJECT_HIDE, kVerseChild}));
   EXPECT_EQ(recorder.children(EVENT_OBJECT_FOCUS),
             (std::vector<LONG>{14, 3, kPictureChild, 12, kVerseChild, kPictureChild}));
+}
+
+// Windows screen readers and magnifiers follow the system caret: in the verse it goes from line
+// to line with the reader's caret, and it is there only while the verse has the focus and a
+// reader has asked for the calendar. (It is never shown. Windows tells readers of its moves
+// itself, as EVENT_OBJECT_LOCATIONCHANGE of OBJID_CARET; wine raises none.)
+TEST_F(Win32WindowTest, TheSystemCaretFollowsTheReadersLineInTheVerse) {
+  start({5, 12});
+  const auto caretWindow = [] {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetCurrentThreadId(), &info);
+    return info.hwndCaret;
+  };
+  pressKey(VK_RETURN);
+  EXPECT_EQ(caretWindow(), nullptr) << "no reader has asked";
+  pressKey(VK_ESCAPE);
+
+  AccessibleCalendar calendar(window());
+  pressKey(VK_RETURN);
+  ASSERT_EQ(calendar.focus(), kVerseChild);
+  EXPECT_EQ(caretWindow(), window());
+  const Rect area = verseTextArea(m_window->surface().layout(), m_window->dpi());
+  const int pitch = verseRowPitch(m_window->dpi());
+  POINT at{};
+  GetCaretPos(&at);
+  // Day 5's verse: a blank row, then eight lines of one row each.
+  EXPECT_EQ(at.y, area.top + pitch);
+  EXPECT_GT(at.x, area.left);
+  pressKey({VK_DOWN, 0, true});
+  GetCaretPos(&at);
+  EXPECT_EQ(at.y, area.top + 2 * pitch);
+  pressKey({VK_END, VK_CONTROL, true});
+  GetCaretPos(&at);
+  EXPECT_EQ(at.y, area.top + 8 * pitch);
+  pressKey(VK_ESCAPE);
+  EXPECT_EQ(caretWindow(), nullptr) << "gone with the verse";
 }
 
 // ---------------------------------------------------------------------------------------------
