@@ -322,6 +322,40 @@ TEST_F(Win32WindowTest, ScreenReadersAreToldWhatChangesOnceOneHasAskedForTheCale
             (std::vector<LONG>{14, 3, kPictureChild, 12, kVerseChild, kPictureChild}));
 }
 
+// The start says the date and how the doors stand; a key that changes nothing a reader would
+// hear of is announced as an alert: an arrow with nowhere to go, Escape closing a panel beside
+// the focus.
+TEST_F(Win32WindowTest, TheStartAndKeysThatMoveNothingAreHeard) {
+  start({5, 12});
+  AccessibleCalendar calendar(window());
+  EXPECT_EQ(calendar.focus(), 5);
+  EXPECT_EQ(calendar.name(5), "Tür 5, heute");
+  EXPECT_EQ(calendar.description(5), "5. Dezember: heute Tür 5; 4 verpasst, 19 kommen noch");
+  struct Case {
+    const char* name;
+    std::vector<KeyStroke> keys;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"Right from door 5", {{VK_RIGHT, 0, true}}, "Keine Tür weiter rechts."},
+      {"Escape with the focus on door 1",
+       {{VK_RETURN}, {VK_TAB}, {VK_ESCAPE}},
+       "Vers geschlossen."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AnnouncementRecorder shown(EVENT_OBJECT_SHOW, EVENT_OBJECT_SHOW);
+    AnnouncementRecorder alerts(EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT);
+    for (const KeyStroke& key : c.keys) {
+      pressKey(key);
+    }
+    pump(100);
+    EXPECT_TRUE(shown.told({EVENT_OBJECT_SHOW, kAnnouncementElement}));
+    EXPECT_TRUE(alerts.told({EVENT_SYSTEM_ALERT, kAnnouncementElement}));
+    EXPECT_EQ(calendar.name(kAnnouncementElement), c.said);
+  }
+}
+
 // Windows screen readers and magnifiers follow the system caret: in the verse it goes from line
 // to line with the reader's caret, and it is there only while the verse has the focus and a
 // reader has asked for the calendar. (It is never shown. Windows tells readers of its moves
