@@ -14,6 +14,17 @@ SceneElement element(ElementKind kind, Rect bounds, int door = 0) {
   return made;
 }
 
+// The four strips of a frame `width` pixels wide inside `outer`.
+std::array<Rect, 4> frameStrips(Rect outer, int width) {
+  const int across = std::min(width, outer.height / 2);
+  const int down = std::min(width, outer.width / 2);
+  const int between = outer.height - 2 * across;
+  return {{{outer.left, outer.top, outer.width, across},
+           {outer.left, outer.top + outer.height - across, outer.width, across},
+           {outer.left, outer.top + across, down, between},
+           {outer.left + outer.width - down, outer.top + across, down, between}}};
+}
+
 }  // namespace
 
 std::vector<SceneElement> buildScene(const WindowLayout& layout, const SurfaceState& state) {
@@ -70,21 +81,6 @@ int focusMarkBand(int dpi) {
   constexpr int kDesignedBand = 2;
   return std::max(kDesignedBand, scaleLength(kDesignedBand, dpi));
 }
-
-namespace {
-
-// The four strips of a frame `width` pixels wide inside `outer`.
-std::array<Rect, 4> frameStrips(Rect outer, int width) {
-  const int across = std::min(width, outer.height / 2);
-  const int down = std::min(width, outer.width / 2);
-  const int between = outer.height - 2 * across;
-  return {{{outer.left, outer.top, outer.width, across},
-           {outer.left, outer.top + outer.height - across, outer.width, across},
-           {outer.left, outer.top + across, down, between},
-           {outer.left + outer.width - down, outer.top + across, down, between}}};
-}
-
-}  // namespace
 
 FocusMarkStrips focusMarkStrips(const SceneElement& mark) {
   const int band = mark.band;
