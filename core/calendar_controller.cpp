@@ -76,42 +76,44 @@ void CalendarController::SetDoorHints(const DoorLabels& labels, bool show) {
   }
 }
 
-void CalendarController::stDoorDblClick(int door) {
+ActivationStep CalendarController::stDoorDblClick(int door) {
   // The date of the double-click, even where a timer came late.
   followLocalDate();
   if (doorKind(door) == DoorKind::Verse) {
-    OpenTextDoor(shDoors, iMonth, iDay, door);
-  } else {
-    OpenPictureDoor(shDoors, iMonth, iDay, door);
+    return OpenTextDoor(shDoors, iMonth, iDay, door);
   }
+  return OpenPictureDoor(shDoors, iMonth, iDay, door);
 }
 
-void CalendarController::OpenTextDoor(const DoorCircles& shapes, std::uint16_t month,
-                                      std::uint16_t day, int door) {
-  openDoor(shapes, month, day, door, WriteDayText, &CalendarController::ShowDayText);
+ActivationStep CalendarController::OpenTextDoor(const DoorCircles& shapes, std::uint16_t month,
+                                                std::uint16_t day, int door) {
+  return openDoor(shapes, month, day, door, WriteDayText, &CalendarController::ShowDayText);
 }
 
-void CalendarController::OpenPictureDoor(const DoorCircles& shapes, std::uint16_t month,
-                                         std::uint16_t day, int door) {
-  openDoor(shapes, month, day, door, CreateDayPicture, &CalendarController::ShowDayPicture);
+ActivationStep CalendarController::OpenPictureDoor(const DoorCircles& shapes, std::uint16_t month,
+                                                   std::uint16_t day, int door) {
+  return openDoor(shapes, month, day, door, CreateDayPicture, &CalendarController::ShowDayPicture);
 }
 
-void CalendarController::openDoor(const DoorCircles& shapes, std::uint16_t month, std::uint16_t day,
-                                  int door, ContentProducer produce, ContentShower show) {
+ActivationStep CalendarController::openDoor(const DoorCircles& shapes, std::uint16_t month,
+                                            std::uint16_t day, int door, ContentProducer produce,
+                                            ContentShower show) {
   const DoorActivation activation = planActivation(door, {day, month}, currentDirectory());
   switch (activation.step) {
     case ActivationStep::Nothing:
-      return;
+      return activation.step;
     case ActivationStep::ProduceThenShow:
       // The circle turns lime only once the content exists: a failed production leaves it yellow.
       produce(activation.fileName, door);
       m_presentations[static_cast<std::size_t>(door)] = Presentation::Opened;
-      shapes[static_cast<std::size_t>(door)].setFillColour(activation.producedCircleColour);
+      shapes[static_cast<std::size_t>(door)].setFillColour(
+          lookOf(Presentation::Opened).circleColour);
       break;
     case ActivationStep::Show:
       break;
   }
   (this->*show)(activation.fileName);
+  return activation.step;
 }
 
 void CalendarController::ShowDayText(const std::string& fileName) {

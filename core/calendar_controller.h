@@ -1,8 +1,8 @@
 #pragma once
 
 // The calendar behind any window: the handlers and routines of the calendar window, with every
-// decision they make. The window layer builds the controls, delivers the user's input here and
-// carries out what this class asks of its CalendarView.
+// decision they make. The calendar surface (core/surface) calls the handlers for the input it
+// has made sense of and is the CalendarView that carries out what this class asks.
 //
 // Nothing here catches an error: a failed file operation or an unreadable picture ends the
 // running handler, and the window layer reports it once the event is over.
@@ -15,6 +15,7 @@
 #include <string>
 
 #include "calendar_view.h"
+#include "door_activation.h"
 #include "door_rules.h"
 #include "local_date.h"
 
@@ -45,8 +46,9 @@ class CalendarController {
   // activation of a door reads the date first. Where the date changed, every door is presented
   // anew by the door rules, as at start; a shown panel stays as it is.
   void followLocalDate();
-  // stDoor1DblClick .. stDoor24DblClick: one handler for all 24 labels.
-  void stDoorDblClick(int door);
+  // stDoor1DblClick .. stDoor24DblClick: one handler for all 24 labels. It and the two routines
+  // below tell what the activation did, so that nobody has to guess it from what changed.
+  ActivationStep stDoorDblClick(int door);
   void edMessClick();
   void imPictureClick();
   void mFileExitClick();
@@ -56,8 +58,11 @@ class CalendarController {
 
   // Routines.
   static void SetDoorHints(const DoorLabels& labels, bool show);
-  void OpenTextDoor(const DoorCircles& shapes, std::uint16_t month, std::uint16_t day, int door);
-  void OpenPictureDoor(const DoorCircles& shapes, std::uint16_t month, std::uint16_t day, int door);
+  // The date comes month first, as these routines have always taken it.
+  ActivationStep OpenTextDoor(const DoorCircles& shapes, std::uint16_t month, std::uint16_t day,
+                              int door);
+  ActivationStep OpenPictureDoor(const DoorCircles& shapes, std::uint16_t month, std::uint16_t day,
+                                 int door);
   void ShowDayText(const std::string& fileName);
   void ShowDayPicture(const std::string& fileName);
 
@@ -65,8 +70,8 @@ class CalendarController {
   using ContentProducer = void (*)(const std::string& fileName, int day);
   using ContentShower = void (CalendarController::*)(const std::string& fileName);
   // The activation both kinds of door share: show the content, or produce it first on its day.
-  void openDoor(const DoorCircles& shapes, std::uint16_t month, std::uint16_t day, int door,
-                ContentProducer produce, ContentShower show);
+  ActivationStep openDoor(const DoorCircles& shapes, std::uint16_t month, std::uint16_t day,
+                          int door, ContentProducer produce, ContentShower show);
   // Takes today's date from the source; whether it differs from the one held before.
   bool readDate();
   void presentDoors();

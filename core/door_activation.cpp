@@ -27,14 +27,6 @@ std::array<Presentation, kDoorCount> startupPresentations(const std::optional<st
   return presentations;
 }
 
-std::array<DoorLook, kDoorCount> startupLooks(const std::optional<std::string>& base,
-                                              CapturedDate date) {
-  std::array<DoorLook, kDoorCount> looks{};
-  const auto presentations = startupPresentations(base, date);
-  std::transform(presentations.begin(), presentations.end(), looks.begin(), lookOf);
-  return looks;
-}
-
 void createContentFolders(const std::string& base) {
   for (const std::string& folder : {verseFolderPath(base), pictureFolderPath(base)}) {
     if (!folderExists(folder)) {

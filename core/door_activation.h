@@ -17,13 +17,11 @@ namespace fp {
 // file exists below it, since existence tests never fail.
 std::optional<std::string> reachableWorkingDirectory();
 
-// The look of every door at start-up, door 1 first. The only place that tests content files for
-// presentation: a door is opened by either of its files, whatever its kind. Without a base
-// directory no file exists.
+// Where every door stands at start-up, door 1 first (lookOf() gives its look). The only place that
+// tests content files for presentation: a door is opened by either of its files, whatever its kind.
+// Without a base directory no file exists.
 std::array<Presentation, kDoorCount> startupPresentations(const std::optional<std::string>& base,
                                                           CapturedDate date);
-std::array<DoorLook, kDoorCount> startupLooks(const std::optional<std::string>& base,
-                                              CapturedDate date);
 
 // Creates the verse folder, then the picture folder, below `base` where missing. Failures are
 // ignored: a missing folder surfaces later as an error of the file that is to be written into it.
@@ -39,8 +37,6 @@ struct DoorActivation {
   DoorKind kind = DoorKind::Verse;
   std::string fileName;  // the door's own content file, normalised
   ActivationStep step = ActivationStep::Nothing;
-  // The circle's fill once the content has been produced.
-  std::uint32_t producedCircleColour = kLime;
 };
 
 // The decision alone, for a door whose own content file does or does not exist.

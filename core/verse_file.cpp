@@ -16,8 +16,10 @@ namespace {
 
 constexpr std::size_t kWriteBufferSize = 256;
 constexpr char kEndOfText = '\x1A';
-// The verse panel has room for eleven lines; shorter verses are pushed down to its middle.
-constexpr std::ptrdiff_t kPanelLines = 11;
+// Short verses are pushed down towards the panel's middle by (11 - lines) / 2 blank lines, as
+// verses have always been placed: the panel's rows less the last, so that eleven or twelve lines
+// take none.
+constexpr std::ptrdiff_t kCentringRows = kVersePanelRows - 1;
 
 std::span<const std::uint8_t> bytesOf(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
@@ -93,7 +95,7 @@ std::vector<std::string> displayLinesOf(std::string_view bytes) {
     }
   }
 
-  const std::ptrdiff_t padding = (kPanelLines - static_cast<std::ptrdiff_t>(lines.size())) / 2;
+  const std::ptrdiff_t padding = (kCentringRows - static_cast<std::ptrdiff_t>(lines.size())) / 2;
   if (padding > 0) {
     lines.insert(lines.begin(), static_cast<std::size_t>(padding), " ");
   }

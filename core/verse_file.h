@@ -17,6 +17,9 @@ void WriteDayText(const std::string& fileName, int day);
 // Reads a verse file for display; throws IoError when it cannot be opened or read.
 std::vector<std::string> readDisplayLines(const std::string& fileName);
 
+// The rows the verse panel shows whole at every resolution: the longest verse, twelve lines.
+inline constexpr int kVersePanelRows = 12;
+
 // The lines a verse file shows, centred vertically in the panel by leading " " lines. Any bytes
 // are accepted: users edit these files, so nothing here can fail.
 std::vector<std::string> displayLinesOf(std::string_view bytes);

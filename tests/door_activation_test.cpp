@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,14 @@
 
 namespace fp {
 namespace {
+
+// How every door looks at start-up, as the calendar shows it, door 1 first.
+std::array<DoorLook, kDoorCount> startupLooks(const std::string& base, CapturedDate date) {
+  std::array<DoorLook, kDoorCount> looks{};
+  const auto presentations = startupPresentations(base, date);
+  std::transform(presentations.begin(), presentations.end(), looks.begin(), lookOf);
+  return looks;
+}
 
 // One letter per door, door 1 first: L lime, Y yellow, R red.
 std::string colours(const std::array<DoorLook, kDoorCount>& looks) {
@@ -128,7 +137,6 @@ TEST_F(DoorActivationTest, PlanLooksOnlyForTheFileOfTheDoorsKind) {
 
   const DoorActivation today = planActivation(7, {7, 12}, base());
   EXPECT_EQ(today.step, ActivationStep::ProduceThenShow);
-  EXPECT_EQ(today.producedCircleColour, kLime);
 }
 
 TEST(DoorActivationLabelsTest, PictureHidesTheSixLabelsOnItsFrame) {

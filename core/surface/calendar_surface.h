@@ -11,6 +11,13 @@
 //
 // Errors of the controller's handlers pass through unchanged: the window reports them at the end
 // of the event that ran the handler, and the surface stays consistent for the next event.
+//
+// One class, its work in one file per job:
+//   calendar_surface.cpp       the controller's view: state, repaints, layout and menu commands
+//   surface_pointer.cpp        pointer and buttons, through press_pairing.h, and the hint
+//   surface_keys.cpp           keys, the keyboard focus and its mark
+//   surface_accessibility.cpp  what screen readers are told and what they may do
+//   surface_time.cpp           the one tick it asks of its clock, and the local date
 
 #include <bitset>
 #include <chrono>
@@ -29,13 +36,12 @@
 #include "keyboard_focus.h"
 #include "menu_model.h"
 #include "picture_decoder.h"
+#include "press_pairing.h"
 #include "surface_scene.h"
+#include "tick_clock.h"
 #include "window_layout.h"
 
 namespace fp {
-
-// A monotonic clock in milliseconds; tests step it by hand.
-using SurfaceClock = std::function<Millis()>;
 
 // What the surface asks of the window that shows it.
 class SurfaceHost {
@@ -45,8 +51,6 @@ class SurfaceHost {
   virtual void repaint(Rect area) = 0;
   // The door hint to show now, or none.
   virtual void showHint(const std::optional<ShownHint>& hint) = 0;
-  // Call CalendarSurface::tick() once `delay` has passed; none cancels an earlier request.
-  virtual void tickAfter(std::optional<Millis> delay) = 0;
   // The check mark of "Hints anzeigen".
   virtual void setHintsChecked(bool checked) = 0;
   // A modal information box with one OK button, owned by the calendar window.
@@ -59,15 +63,13 @@ class SurfaceHost {
   virtual void accessibleChanged(int element, AccessibleChange change) = 0;
 };
 
-enum class MouseButton { Left, Right, Middle };
-
 class CalendarSurface : public CalendarView {
  public:
-  // Two presses make a double-click when they land on the same label within the system's
-  // double-click time and within this many pixels of each other, across and down.
-  static constexpr int kDoubleClickDistance = 3;
-
-  CalendarSurface(SurfaceHost& host, DateSource today, SurfaceClock clock, Millis doubleClickTime);
+  // `clock` is the window's: the surface reads the time from it and asks it for its ticks.
+  CalendarSurface(SurfaceHost& host, DateSource today, TickClock& clock, Millis doubleClickTime);
+  ~CalendarSurface() override;
+  CalendarSurface(const CalendarSurface&) = delete;
+  CalendarSurface& operator=(const CalendarSurface&) = delete;
 
   CalendarController& controller() { return m_controller; }
   const CalendarController& controller() const { return m_controller; }
@@ -99,7 +101,7 @@ class CalendarSurface : public CalendarView {
   // A key went down. Every key ends a hint; the keys the calendar answers (key_press.h) move the
   // focus, open the focused door or close a panel, and return true. A window hands on the others.
   bool keyPressed(const KeyPress& press);
-  // The time asked for through SurfaceHost::tickAfter has come.
+  // The time the surface asked its clock for has come.
   void tick();
   // The local date may have jumped: the clock or the time zone was set, the computer woke, the
   // window became active again. The calendar reads it again and follows it (followLocalDate()).
@@ -146,21 +148,13 @@ class CalendarSurface : public CalendarView {
   void dateRead(bool changed) override;
 
  private:
-  struct Press {
-    ElementKind kind;
-    int door;
-    Point at;
-    Millis when;
-  };
   SurfaceState::Label& label(int door) { return m_state.labels[static_cast<std::size_t>(door)]; }
   const SurfaceState::Label& label(int door) const {
     return m_state.labels[static_cast<std::size_t>(door)];
   }
   std::optional<SceneElement> elementAt(Point client) const;
-  // Whether `press` is the second press on the same label as the first, in time and place.
-  bool pairsWithFirstPress(const Press& press) const;
-  // Tells the host about the hint and the next tick (the hint's, or midnight's), after anything
-  // that may change them.
+  // Tells the host about the hint and asks the clock for the next tick (the hint's, or
+  // midnight's), after anything that may change them.
   void publishHint();
   // The hint rules learn which label lies under the pointer now: after a move, and after a panel,
   // a label or the layout changed beneath a resting pointer.
@@ -198,8 +192,8 @@ class CalendarSurface : public CalendarView {
   void growPicture();
 
   SurfaceHost& m_host;
-  SurfaceClock m_clock;
-  Millis m_doubleClickTime;
+  TickClock& m_clock;
+  PressPairing m_pairing;
   CalendarController m_controller;
   HintRules m_hints;
   std::optional<ShownHint> m_publishedHint;
@@ -214,10 +208,6 @@ class CalendarSurface : public CalendarView {
   DecodedPicture m_picture;
   DecodedPicture m_grownPicture;  // empty where the picture is drawn at its own size
 
-  // The last left press that may be the first half of a double-click.
-  std::optional<Press> m_firstPress;
-  // The panel a left press went down on, until the button comes up.
-  std::optional<ElementKind> m_pressedPanel;
   // Where the pointer rests in the area, until it leaves.
   struct PointerAt {
     Point client;
@@ -241,8 +231,6 @@ class CalendarSurface : public CalendarView {
   int m_verseCaretLine = 0;
   // Counts the refusals, so that a key knows whether it refused.
   unsigned m_refusals = 0;
-  // Counts the panels shown: an activation that shows none left its door shut.
-  unsigned m_panelsShown = 0;
 };
 
 }  // namespace fp

@@ -28,8 +28,8 @@ using TextMeasure = std::function<int(std::string_view)>;
 std::vector<std::string> wrapVerseLines(const std::vector<std::string>& lines, int width,
                                         const TextMeasure& measure, std::size_t maxRows = SIZE_MAX);
 
-// The distance from one verse row to the next at the designed resolution: twelve rows fill the
-// panel, so the longest verse shows whole, with no padding.
+// The distance from one verse row to the next at the designed resolution: kVersePanelRows rows
+// (verse_file.h) fill the panel, so the longest verse shows whole, with no padding.
 inline constexpr int kDesignedVerseRowPitch = 19;
 int verseRowPitch(int dpi);
 

@@ -22,7 +22,7 @@ class RecordingDriver : public BehaviourDriver {
   void start(CapturedDate date) override {
     m_host = std::make_unique<RecordingHost>();
     m_surface = std::make_unique<CalendarSurface>(
-        *m_host, [date] { return date; }, [this] { return m_now; }, kDoubleClickTime);
+        *m_host, [date] { return date; }, m_clock, kDoubleClickTime);
     m_surface->controller().FormCreate();
   }
 
@@ -34,7 +34,7 @@ class RecordingDriver : public BehaviourDriver {
         case UserAction::DoubleClickDoor: {
           const Point at = centreOf(layout.labels[static_cast<std::size_t>(door - 1)]);
           click(at);
-          m_now += Millis(100);
+          m_clock.time += Millis(100);
           click(at);
           break;
         }
@@ -62,8 +62,8 @@ class RecordingDriver : public BehaviourDriver {
         case UserAction::RestOnDoor: {
           const Point at = centreOf(layout.labels[static_cast<std::size_t>(door - 1)]);
           m_surface->pointerMoved(at, at);
-          while (m_host->tickDelay && !m_surface->hint()) {
-            m_now += *m_host->tickDelay;
+          while (m_clock.tickDelay && !m_surface->hint()) {
+            m_clock.time += *m_clock.tickDelay;
             m_surface->tick();
           }
           break;
@@ -73,7 +73,7 @@ class RecordingDriver : public BehaviourDriver {
       return ShownDialog{ShownDialog::Kind::ErrorReport, "", error.what()};
     }
     // A second click would otherwise pair with the last one.
-    m_now += Millis(1000);
+    m_clock.time += Millis(1000);
     if (!m_host->information) {
       return std::nullopt;
     }
@@ -148,9 +148,9 @@ class RecordingDriver : public BehaviourDriver {
     m_surface->buttonReleased(MouseButton::Left, at);
   }
 
+  RecordingClock m_clock;
   std::unique_ptr<RecordingHost> m_host;
   std::unique_ptr<CalendarSurface> m_surface;
-  Millis m_now{100000};
 };
 
 TEST(BehaviourTable, RecordingSurface) {

@@ -4,7 +4,7 @@ include("${CMAKE_CURRENT_LIST_DIR}/targets.cmake")
 foreach(target IN LISTS FP_FUZZ_TARGETS)
   set(fuzz "${CMAKE_CURRENT_LIST_DIR}")
   add_executable(${target}_replay_test "${fuzz}/replay_test.cpp" "${fuzz}/${target}_fuzzer.cpp")
-  target_link_libraries(${target}_replay_test PRIVATE fp_core GTest::gtest GTest::gtest_main)
+  target_link_libraries(${target}_replay_test PRIVATE fp_surface GTest::gtest GTest::gtest_main)
   target_include_directories(${target}_replay_test PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   target_compile_definitions(${target}_replay_test PRIVATE
     FP_SOURCE_DIR="${fp_build_machine_drive}${PROJECT_SOURCE_DIR}"

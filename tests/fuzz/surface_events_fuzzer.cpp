@@ -108,7 +108,7 @@ class Run {
       : m_date(date),
         m_base(base),
         m_surface(
-            m_host, [date] { return date; }, [this] { return m_now; }, Millis(500)) {
+            m_host, [date] { return date; }, m_clock, Millis(500)) {
     m_presentations.fill(Presentation::Waiting);
     m_surface.controller().FormCreate();
     m_surface.setLayout(designedLayout(), kDesignedDpi);
@@ -203,7 +203,7 @@ class Run {
           aimAt(m_surface.accessibleElementAt(at));
           m_surface.buttonPressed(MouseButton::Left, at);
           m_surface.buttonReleased(MouseButton::Left, at);
-          m_now += Millis(60);
+          m_clock.time += Millis(60);
           m_surface.buttonPressed(MouseButton::Left, at);
           m_surface.buttonReleased(MouseButton::Left, at);
           break;
@@ -227,9 +227,9 @@ class Run {
   static Point screenOf(Point client) { return {client.x + 200, client.y + 150}; }
 
   void step(Millis by) {
-    const Millis from = m_now;
-    m_now += by;
-    if (m_host.tickDelay && from + *m_host.tickDelay <= m_now) {
+    const Millis from = m_clock.time;
+    m_clock.time += by;
+    if (m_clock.tickDelay && from + *m_clock.tickDelay <= m_clock.time) {
       m_surface.tick();
     }
   }
@@ -407,7 +407,7 @@ class Run {
   CapturedDate m_date;
   std::string m_base;
   test::RecordingHost m_host;
-  Millis m_now{100000};
+  test::RecordingClock m_clock;
   CalendarSurface m_surface;
   std::optional<Point> m_pointer;
   // The presentations last checked against the disk.

@@ -26,7 +26,7 @@ class CalendarSurfaceTest : public ::testing::Test {
  protected:
   CalendarSurface& start(CapturedDate date) {
     m_surface.emplace(
-        m_host, [date] { return date; }, [this] { return m_now; }, kDoubleClickTime);
+        m_host, [date] { return date; }, m_clock, kDoubleClickTime);
     m_surface->controller().FormCreate();
     return *m_surface;
   }
@@ -34,12 +34,12 @@ class CalendarSurfaceTest : public ::testing::Test {
   CalendarSurface& startAt(FakeLocalClock::Time now) {
     m_wall.set(now);
     m_surface.emplace(
-        m_host, [this] { return m_wall.read(); }, [this] { return m_now; }, kDoubleClickTime);
+        m_host, [this] { return m_wall.read(); }, m_clock, kDoubleClickTime);
     m_surface->controller().FormCreate();
     return *m_surface;
   }
   void pass(Millis time) {
-    m_now += time;
+    m_clock.time += time;
     m_wall.advance(time);
   }
   Point label(int door) const {
@@ -51,7 +51,7 @@ class CalendarSurfaceTest : public ::testing::Test {
   }
   void doubleClick(Point at) {
     press(at);
-    m_now += Millis(100);
+    m_clock.time += Millis(100);
     press(at);
   }
   bool exists(const std::string& relative) const {
@@ -65,7 +65,7 @@ class CalendarSurfaceTest : public ::testing::Test {
   TempDir m_dir;
   ScopedWorkingDirectory m_workingDirectory{m_dir.path()};
   RecordingHost m_host;
-  Millis m_now{100000};
+  RecordingClock m_clock;
   FakeLocalClock m_wall{FakeLocalClock::at(1, 12, 2026)};
   std::optional<CalendarSurface> m_surface;
 };
@@ -98,7 +98,7 @@ TEST_F(CalendarSurfaceTest, TwoPressesOpenADoorOnlyWhenBothLandOnItsLabelInTimeA
     std::filesystem::remove_all(m_dir.path() / "texte");
     CalendarSurface& surface = start({5, 12});
     for (const Press& p : c.presses) {
-      m_now += Millis(p.afterMs);
+      m_clock.time += Millis(p.afterMs);
       const Point at{label(5).x + p.offset.x, label(5).y + p.offset.y};
       surface.buttonPressed(p.button, at);
       surface.buttonReleased(p.button, at);
@@ -117,12 +117,12 @@ TEST_F(CalendarSurfaceTest, APressThatClosesThePanelIsNoFirstHalfForTheLabelItUn
   // A click on the panel where label 20 lies closes it; a quick press there is a single press.
   press(label(20));
   ASSERT_FALSE(surface.state().verseVisible);
-  m_now += Millis(100);
+  m_clock.time += Millis(100);
   press(label(20));
   EXPECT_FALSE(exists("texte/tag20.txt"));
   EXPECT_FALSE(surface.state().verseVisible);
   // Two more make a double-click on the uncovered label.
-  m_now += Millis(1000);
+  m_clock.time += Millis(1000);
   doubleClick(label(20));
   EXPECT_TRUE(exists("texte/tag20.txt"));
   EXPECT_TRUE(surface.state().verseVisible);
@@ -178,21 +178,21 @@ TEST_F(CalendarSurfaceTest, HintsFollowThePointerOnTheClockAndOnlyOverVisibleLab
   const Point on3 = label(3);
   const Point screen3{on3.x + 245, on3.y + 120};
   surface.pointerMoved(on3, screen3);
-  EXPECT_EQ(m_host.tickDelay, Millis(500));
+  EXPECT_EQ(m_clock.tickDelay, Millis(500));
   EXPECT_FALSE(m_host.hint);
-  m_now += Millis(500);
+  m_clock.time += Millis(500);
   surface.tick();
   ASSERT_TRUE(m_host.hint) << "a disabled label shows its hint too";
   EXPECT_EQ(m_host.hint->text, "Diese Tür kann leider nicht mehr geöffnet werden...");
   EXPECT_EQ(m_host.hint->position, hintPosition(screen3));
-  EXPECT_EQ(m_host.tickDelay, Millis(13100));
+  EXPECT_EQ(m_clock.tickDelay, Millis(13100));
   surface.keyPressed(Key::Other);
   EXPECT_FALSE(m_host.hint);
 
   // Label 20 under the verse panel shows no hint: the pointer is on the panel.
   surface.showVerse({"Eine Zeile"});
   surface.pointerMoved(label(20), {0, 0});
-  m_now += Millis(600);
+  m_clock.time += Millis(600);
   surface.tick();
   EXPECT_FALSE(m_host.hint);
 
@@ -200,7 +200,7 @@ TEST_F(CalendarSurfaceTest, HintsFollowThePointerOnTheClockAndOnlyOverVisibleLab
   surface.controller().mSettingsHintsClick();
   EXPECT_FALSE(m_host.hintsChecked);
   surface.pointerMoved(label(12), {1, 1});
-  m_now += Millis(600);
+  m_clock.time += Millis(600);
   surface.tick();
   EXPECT_FALSE(m_host.hint);
 }
@@ -350,12 +350,12 @@ TEST_F(CalendarSurfaceTest, ChangesWithoutAMoveOrWithAFailedHandlerLeaveNothingS
   surface.pointerMoved(label(20), {300, 300});
   surface.accessibleAction(5);
   ASSERT_TRUE(surface.state().verseVisible);
-  m_now += Millis(600);
+  m_clock.time += Millis(600);
   surface.tick();
   EXPECT_FALSE(m_host.hint) << "door 20's hint over the verse";
   // And once the panel goes, the label there rests under the pointer again.
   surface.keyPressed(Key::Escape);
-  m_now += Millis(600);
+  m_clock.time += Millis(600);
   surface.tick();
   ASSERT_TRUE(m_host.hint);
   EXPECT_EQ(m_host.hint->door, 20);
@@ -508,21 +508,21 @@ TEST_F(CalendarSurfaceTest, TheDoorsFollowTheDateWhileTheCalendarRuns) {
   const Case cases[] = {
       {"midnight's tick", beforeMidnight,
        [this](CalendarSurface& surface) {
-         EXPECT_EQ(m_host.tickDelay, Millis(12000)) << "the one tick of a resting calendar";
+         EXPECT_EQ(m_clock.tickDelay, Millis(12000)) << "the one tick of a resting calendar";
          pass(Millis(12000));
          surface.tick();
        },
        kRed, kYellow, 6, day},
       {"a tick that came early", beforeMidnight,
        [this](CalendarSurface& surface) {
-         m_now += Millis(12000);
+         m_clock.time += Millis(12000);
          m_wall.advance(Millis(11900));
          surface.tick();
        },
        kYellow, kYellow, 5, Millis(100)},
       {"woken after midnight, the tick not yet due", beforeMidnight,
        [this](CalendarSurface& surface) {
-         m_now += Millis(1000);  // the window's clock stood while the computer slept
+         m_clock.time += Millis(1000);  // the window's clock stood while the computer slept
          m_wall.set(Clock::at(6, 12, 2026, 8, 0));
          surface.localDateMayHaveChanged();
        },
@@ -561,7 +561,7 @@ TEST_F(CalendarSurfaceTest, TheDoorsFollowTheDateWhileTheCalendarRuns) {
     EXPECT_EQ(exists("texte/tag6.txt"), c.circle6 == kLime);
     EXPECT_FALSE(exists("texte/tag5.txt"));
     EXPECT_EQ(surface.focusedElement(), c.focus);
-    EXPECT_EQ(m_host.tickDelay, c.nextTick);
+    EXPECT_EQ(m_clock.tickDelay, c.nextTick);
     std::filesystem::remove_all(m_dir.path() / "texte");
   }
 }

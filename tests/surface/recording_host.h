@@ -1,14 +1,16 @@
 #pragma once
 
-// A window for the calendar surface in tests: it carries out nothing and writes down everything
-// the surface asks of it.
+// A window for the calendar surface in tests, and its clock: they carry out nothing and write down
+// everything the surface asks of them.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "calendar_surface.h"
+#include "tick_clock.h"
 
 namespace fp::test {
 
@@ -16,7 +18,6 @@ class RecordingHost : public SurfaceHost {
  public:
   void repaint(Rect area) override { repainted.push_back(area); }
   void showHint(const std::optional<ShownHint>& shown) override { hint = shown; }
-  void tickAfter(std::optional<Millis> delay) override { tickDelay = delay; }
   void setHintsChecked(bool checked) override { hintsChecked = checked; }
   void showInformation(const std::string& caption, const std::string& text) override {
     information = {caption, text};
@@ -29,12 +30,24 @@ class RecordingHost : public SurfaceHost {
 
   std::vector<Rect> repainted;
   std::optional<ShownHint> hint;
-  std::optional<Millis> tickDelay;
   bool hintsChecked = true;
   std::optional<std::pair<std::string, std::string>> information;  // the last: caption, text
   bool closed = false;
   int menusOpened = 0;
   std::vector<std::pair<int, AccessibleChange>> announced;
+};
+
+// The test sets the time by hand and runs the surface's tick itself, when it chooses.
+class RecordingClock : public TickClock {
+ public:
+  Millis now() const override { return time; }
+  void requestTick(std::optional<Millis> delay, std::function<void()> tick) override {
+    tickDelay = tick ? delay : std::nullopt;
+  }
+
+  Millis time{100000};
+  // The delay of the tick the surface last asked for; none when it asks for none.
+  std::optional<Millis> tickDelay;
 };
 
 }  // namespace fp::test

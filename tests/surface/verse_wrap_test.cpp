@@ -88,8 +88,8 @@ TEST(VerseWrap, TextAreaScalesWithTheScreen) {
   EXPECT_EQ(verseTextArea(scaledLayout(96), 96), (Rect{221, 173, 360, 190}));
 }
 
-// The panel shows about eleven rows; the longest verse, day 6 with twelve lines and no padding,
-// shows whole at every resolution, each row one pitch below the last.
+// The longest verse, day 6 with twelve lines and no padding, shows whole at every resolution on
+// the panel's rows, each row one pitch below the last.
 TEST(VerseRows, TheLongestVerseShowsWholeAtEveryResolution) {
   std::vector<std::string> longest;
   for (const std::vector<std::string>& verse : DayVerses()) {
@@ -97,7 +97,7 @@ TEST(VerseRows, TheLongestVerseShowsWholeAtEveryResolution) {
       longest = verse;
     }
   }
-  ASSERT_EQ(longest.size(), 12U);
+  ASSERT_EQ(longest.size(), static_cast<std::size_t>(kVersePanelRows));
   std::string file;
   for (const std::string& line : longest) {
     file += line + "\r\n";
@@ -111,7 +111,7 @@ TEST(VerseRows, TheLongestVerseShowsWholeAtEveryResolution) {
     const WindowLayout layout = scaledLayout(dpi);
     const Rect area = verseTextArea(layout, dpi);
     const std::vector<VerseRow> rows = verseRows(shown, layout, dpi, narrow);
-    ASSERT_EQ(rows.size(), 12U) << "every line, each on a row of its own";
+    ASSERT_EQ(rows.size(), longest.size()) << "every line, each on a row of its own";
     EXPECT_EQ(rows[11].text, longest[11]);
     EXPECT_LE(rows[11].place.top + rows[11].place.height, area.top + area.height);
     for (std::size_t row = 0; row < rows.size(); ++row) {

@@ -24,22 +24,31 @@ XVFB_SCREEN=1920x1080x24 start_xvfb
 # openbox's own settings, not the user's, and no session manager.
 XDG_CONFIG_HOME="$config" openbox --sm-disable >"$config/openbox.log" 2>&1 &
 openbox_pid=$!
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null; }
 wait_for 10 wm_running || { echo "openbox did not come up" >&2; cat "$config/openbox.log" >&2; exit 1; }
-# openbox names itself before it has loaded its theme and fonts, which on a fresh machine can take
-# seconds; a window of its own, framed, shows that it now manages windows as they come.
-xmessage -title flockenpforte-wm-probe "probe" &
-probe_pid=$!
+# openbox names itself on the root window a moment before it takes new windows, and a window
+# mapped in between is never framed (seen about one start in five). So a probe window of its own
+# is shown until one is framed; the calendar's windows come only after that.
 probe_framed() {
   local id
   id=$(xwininfo -root -tree 2>/dev/null | awk '/"flockenpforte-wm-probe"/ {print $1; exit}')
-  [ -n "$id" ] && xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='
+  # Not grep -q: under pipefail, xprop cut off by an early exit would count as a failure.
+  [ -n "$id" ] && xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | grep '=' >/dev/null
 }
-framed=yes
-wait_for 60 probe_framed || framed=no
-kill "$probe_pid" 2>/dev/null || true
-wait "$probe_pid" 2>/dev/null || true
-[ "$framed" = yes ] || { echo "openbox framed no window" >&2; cat "$config/openbox.log" >&2; exit 1; }
+framed=no
+for attempt in 1 2 3 4 5; do
+  xmessage -title flockenpforte-wm-probe "probe $attempt" >>"$config/probe.log" 2>&1 &
+  probe_pid=$!
+  wait_for 5 probe_framed && framed=yes
+  kill "$probe_pid" 2>/dev/null || true
+  wait "$probe_pid" 2>/dev/null || true
+  [ "$framed" = yes ] && break
+done
+if [ "$framed" = no ]; then
+  echo "openbox framed none of its probe windows" >&2
+  cat "$config/openbox.log" "$config/probe.log" >&2
+  exit 1
+fi
 
 # Qt paints at once when asked, rather than after its few milliseconds of idle time, so that a
 # test waits for what it asked for and not for a timer.

@@ -75,9 +75,8 @@ TfAdvent::TfAdvent(DateSource today, ResolutionSource resolution, std::unique_pt
                    QWidget* parent)
     : QMainWindow(parent),
       m_clock(std::move(clock)),
-      m_surface(
-          *this, std::move(today), [this] { return m_clock->now(); },
-          Millis(QGuiApplication::styleHints()->mouseDoubleClickInterval())),
+      m_surface(*this, std::move(today), *m_clock,
+                Millis(QGuiApplication::styleHints()->mouseDoubleClickInterval())),
       m_resolution(std::move(resolution)) {
   setObjectName(QStringLiteral("fAdvent"));
   const WindowLayout designed = designedLayout();
@@ -221,10 +220,6 @@ void TfAdvent::showHint(const std::optional<ShownHint>& hint) {
   m_hintTip->show();
   m_hintTip->raise();
   letPointerThrough(*m_hintTip);
-}
-
-void TfAdvent::tickAfter(std::optional<Millis> delay) {
-  m_clock->requestTick(delay, [this] { m_surface.tick(); });
 }
 
 void TfAdvent::setHintsChecked(bool checked) {

@@ -54,7 +54,6 @@ class TfAdvent : public QMainWindow, public SurfaceHost {
   // SurfaceHost.
   void repaint(Rect area) override;
   void showHint(const std::optional<ShownHint>& hint) override;
-  void tickAfter(std::optional<Millis> delay) override;
   void setHintsChecked(bool checked) override;
   void showInformation(const std::string& caption, const std::string& text) override;
   void closeWindow() override;

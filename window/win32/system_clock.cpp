@@ -1,5 +1,6 @@
 #include "system_clock.h"
 
+#include "error_boundary.h"
 #include "win32_text.h"
 
 #include <map>
@@ -53,7 +54,13 @@ void CALLBACK SystemClock::timerElapsed(HWND, UINT, UINT_PTR timer, DWORD) {
   // One tick per request: the timer itself would repeat.
   const std::function<void()> tick = std::move(clock.m_tick);
   clock.requestTick(std::nullopt, {});
-  tick();
+  // A timer procedure runs inside DispatchMessage, so nothing may unwind out of it: what the tick
+  // throws is held and reported as a window procedure's error is.
+  try {
+    tick();
+  } catch (...) {
+    holdError(std::current_exception());
+  }
 }
 
 }  // namespace fp::win32

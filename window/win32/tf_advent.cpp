@@ -29,8 +29,6 @@ namespace {
 constexpr DWORD kWindowStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;
 constexpr DWORD kWindowExStyle = 0;
-// The clock's tick, sent to the window so that its errors are held like any message's.
-constexpr UINT kClockTickMessage = WM_APP + 2;
 
 std::span<const std::uint8_t> resourceBytes(HINSTANCE module, int id) {
   HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(10));  // RT_RCDATA
@@ -100,8 +98,7 @@ TfAdvent::TfAdvent(HINSTANCE resources, DateSource today, std::function<void()> 
     : m_resources(resources),
       m_systemClock(clock == nullptr ? std::make_unique<SystemClock>() : nullptr),
       m_clock(clock != nullptr ? *clock : *m_systemClock),
-      m_surface(
-          *this, std::move(today), [this] { return m_clock.now(); }, Millis(GetDoubleClickTime())),
+      m_surface(*this, std::move(today), m_clock, Millis(GetDoubleClickTime())),
       m_destroyed(std::move(destroyed)),
       m_photograph(decodeBuiltInBackground(resourceBytes(resources, FP_RES_BACKGROUND)),
                    [resources] {
@@ -399,9 +396,6 @@ LRESULT TfAdvent::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       m_surface.pressCancelled();
       placeReaderCaret();
       break;
-    case kClockTickMessage:
-      m_surface.tick();
-      return 0;
     // The clock or the time zone was set, or the computer woke: the date may have jumped.
     case WM_TIMECHANGE:
       m_surface.localDateMayHaveChanged();
@@ -508,14 +502,6 @@ void TfAdvent::repaint(Rect area) {
 
 void TfAdvent::showHint(const std::optional<ShownHint>& hint) {
   m_hintTip.show(hint);
-}
-
-void TfAdvent::tickAfter(std::optional<Millis> delay) {
-  if (m_hwnd == nullptr) {
-    return;
-  }
-  HWND window = m_hwnd;
-  m_clock.requestTick(delay, [window] { SendMessageW(window, kClockTickMessage, 0, 0); });
 }
 
 void TfAdvent::setHintsChecked(bool checked) {
