@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "picture_scaling.h"
+#include "verse_wrap.h"
 
 namespace fp {
 
@@ -66,14 +67,7 @@ bool CalendarSurface::doorReachable(int door) const {
 }
 
 std::vector<std::string> CalendarSurface::verseTextLines() const {
-  std::vector<std::string> lines;
-  // The blank rows that centre the verse are layout, not text.
-  for (const std::string& line : m_state.verseLines) {
-    if (line.find_first_not_of(" \t") != std::string::npos) {
-      lines.push_back(line);
-    }
-  }
-  return lines;
+  return fp::verseTextLines(m_state.verseLines);
 }
 
 void CalendarSurface::menuChosen(MenuCommand command) {

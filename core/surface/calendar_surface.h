@@ -98,6 +98,9 @@ class CalendarSurface : public CalendarView {
   // The window lost the mouse or the keyboard, maybe in the middle of a press (a dialog, another
   // program): a held key that repeats on its return was not pressed in the calendar.
   void pressCancelled();
+  // The keys now come to the area, or no longer do (a menu, a dialog, another program).
+  void keyboardChanged(bool hasKeyboard);
+  bool hasKeyboard() const { return m_hasKeyboard; }
   // A key went down. Every key ends a hint; the keys the calendar answers (key_press.h) move the
   // focus, open the focused door or close a panel, and return true. A window hands on the others.
   bool keyPressed(const KeyPress& press);
@@ -131,6 +134,9 @@ class CalendarSurface : public CalendarView {
   void accessibleAction(int element);
   // A screen reader moves the focus to an element that can take it.
   void accessibleFocus(int element);
+  // The element a screen reader's "next" (or "previous") finds from `element`: the one the Tab key
+  // would go to, without going round at the ends; 0 where there is none.
+  int accessibleNeighbour(int element, bool forward) const;
 
   // CalendarView.
   void setCircleColour(int door, std::uint32_t colour) override;
@@ -221,6 +227,7 @@ class CalendarSurface : public CalendarView {
   int m_verseDoor = 0;
   int m_pictureDoor = 0;
   bool m_focusCues = false;
+  bool m_hasKeyboard = false;
   // The keys whose press the calendar saw go down since it last lost the keyboard, by Key.
   std::bitset<static_cast<std::size_t>(Key::Other) + 1> m_keysSeenDown;
   // What the announcement says (why the door that last refused to open stayed shut, or another

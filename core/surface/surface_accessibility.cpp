@@ -3,6 +3,7 @@
 
 #include "calendar_surface.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -12,14 +13,16 @@ namespace fp {
 AccessibleElement CalendarSurface::accessible(int element) const {
   AccessibleElement made;
   const int focus = focusedElement();
-  made.focused = element == focus;
+  // The calendar's focus is the keyboard's only while the window has the keyboard: with a menu or
+  // another program in front, a screen reader must not hear of it.
+  made.focused = element == focus && m_hasKeyboard;
   if (isDoorElement(element)) {
     const SurfaceState::Label& shown = label(element);
     made.role = AccessibleRole::Door;
     made.name = doorAccessibleName(element, standingOf(element));
     // Until the first key or activation the door the focus starts on opens with where the whole
     // calendar stands: that is what a screen reader says first.
-    made.description = m_focus == 0 && made.focused ? summary() : shown.hint;
+    made.description = m_focus == 0 && element == focus ? summary() : shown.hint;
     made.actionName = kOpenDoorActionName;
     made.enabled = shown.enabled;
     made.showing = doorReachable(element);
@@ -127,6 +130,20 @@ void CalendarSurface::accessibleFocus(int element) {
   if (element >= 1 && element <= kAccessibleChildCount && accessible(element).focusable) {
     moveFocus(element);
   }
+}
+
+int CalendarSurface::accessibleNeighbour(int element, bool forward) const {
+  const std::vector<int> order = tabOrder();
+  // An element out of the order (a door beneath the verse) has its place by its number: doors
+  // first, then the verse, then the picture, as the order is built.
+  const auto after = std::find_if(order.begin(), order.end(), [element](int other) {
+    return other == element || other > element;
+  });
+  if (forward) {
+    const auto next = after != order.end() && *after == element ? after + 1 : after;
+    return next != order.end() ? *next : 0;
+  }
+  return after != order.begin() ? *(after - 1) : 0;
 }
 
 }  // namespace fp

@@ -8,6 +8,13 @@
 
 namespace fp {
 
+void CalendarSurface::keyboardChanged(bool hasKeyboard) {
+  m_hasKeyboard = hasKeyboard;
+  if (!hasKeyboard) {
+    pressCancelled();
+  }
+}
+
 bool CalendarSurface::keyPressed(const KeyPress& press) {
   m_hints.pressed();
   publishHint();

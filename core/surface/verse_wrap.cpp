@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <utility>
 
 namespace fp {
@@ -24,6 +25,13 @@ std::size_t characterStart(std::string_view text, std::size_t position) {
   return position;
 }
 
+// A row of a wrapped line, and where its text starts in that line.
+struct WrappedRow {
+  std::string text;
+  std::size_t line = 0;
+  std::size_t column = 0;
+};
+
 class Wrapper {
  public:
   Wrapper(int width, const TextMeasure& measure, std::size_t maxRows)
@@ -33,14 +41,18 @@ class Wrapper {
         m_maxRows(maxRows) {}
 
   bool full() const { return m_rows.size() >= m_maxRows; }
-  std::vector<std::string> rows() && { return std::move(m_rows); }
+  std::vector<WrappedRow> rows() && { return std::move(m_rows); }
 
+  // Every row is a piece of the line as it stands: words joined by the single spaces between
+  // them, and the space where a line breaks left out.
   void wrapLine(std::string_view line) {
     if (line.empty() || fits(line)) {
-      add(line);
+      add(line, 0);
+      ++m_line;
       return;
     }
     std::string row;
+    std::size_t rowStart = 0;
     std::size_t start = 0;
     while (start <= line.size() && !full()) {
       std::size_t end = line.find(' ', start);
@@ -48,27 +60,34 @@ class Wrapper {
         end = line.size();
       }
       std::string_view word = line.substr(start, end - start);
+      std::size_t wordStart = start;
       std::string joined = row.empty() ? std::string(word) : row + ' ' + std::string(word);
       if (fits(joined)) {
+        if (row.empty()) {
+          rowStart = wordStart;
+        }
         row = std::move(joined);
       } else {
         if (!row.empty()) {
-          add(row);
+          add(row, rowStart);
           row.clear();
         }
         // A word too wide for a row of its own goes out in pieces; its last piece starts a row.
         while (!word.empty() && !fits(word) && !full()) {
           const std::size_t piece = fittingPrefix(word);
-          add(word.substr(0, piece));
+          add(word.substr(0, piece), wordStart);
           word.remove_prefix(piece);
+          wordStart += piece;
         }
         row = std::string(word);
+        rowStart = wordStart;
       }
       start = end + 1;
     }
     if (!row.empty()) {
-      add(row);
+      add(row, rowStart);
     }
+    ++m_line;
   }
 
  private:
@@ -76,9 +95,9 @@ class Wrapper {
     return text.size() <= m_byteLimit && m_measure(text) <= m_width;
   }
 
-  void add(std::string_view row) {
+  void add(std::string_view row, std::size_t column) {
     if (!full()) {
-      m_rows.emplace_back(row);
+      m_rows.push_back({std::string(row), m_line, column});
     }
   }
 
@@ -110,13 +129,12 @@ class Wrapper {
   std::size_t m_byteLimit;
   const TextMeasure& m_measure;
   std::size_t m_maxRows;
-  std::vector<std::string> m_rows;
+  std::size_t m_line = 0;
+  std::vector<WrappedRow> m_rows;
 };
 
-}  // namespace
-
-std::vector<std::string> wrapVerseLines(const std::vector<std::string>& lines, int width,
-                                        const TextMeasure& measure, std::size_t maxRows) {
+std::vector<WrappedRow> wrapped(const std::vector<std::string>& lines, int width,
+                                const TextMeasure& measure, std::size_t maxRows) {
   Wrapper wrapper(width, measure, maxRows);
   for (const std::string& line : lines) {
     if (wrapper.full()) {
@@ -125,6 +143,28 @@ std::vector<std::string> wrapVerseLines(const std::vector<std::string>& lines, i
     wrapper.wrapLine(line);
   }
   return std::move(wrapper).rows();
+}
+
+}  // namespace
+
+std::vector<std::string> wrapVerseLines(const std::vector<std::string>& lines, int width,
+                                        const TextMeasure& measure, std::size_t maxRows) {
+  std::vector<std::string> texts;
+  for (WrappedRow& row : wrapped(lines, width, measure, maxRows)) {
+    texts.push_back(std::move(row.text));
+  }
+  return texts;
+}
+
+bool isCentringLine(std::string_view line) {
+  return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+std::vector<std::string> verseTextLines(const std::vector<std::string>& lines) {
+  std::vector<std::string> text;
+  std::copy_if(lines.begin(), lines.end(), std::back_inserter(text),
+               [](const std::string& line) { return !isCentringLine(line); });
+  return text;
 }
 
 int verseRowPitch(int dpi) {
@@ -136,10 +176,19 @@ std::vector<VerseRow> verseRows(const std::vector<std::string>& lines, const Win
   const Rect area = verseTextArea(layout, dpi);
   const int pitch = std::max(1, verseRowPitch(dpi));
   const auto fitting = static_cast<std::size_t>((area.height + pitch - 1) / pitch);
+  // Where each line starts in the verse's text: the lines that carry text, one '\n' apart.
+  std::vector<int> lineStarts;
+  int offset = 0;
+  for (const std::string& line : lines) {
+    lineStarts.push_back(isCentringLine(line) ? -1 : offset);
+    offset += isCentringLine(line) ? 0 : static_cast<int>(line.size()) + 1;
+  }
   std::vector<VerseRow> rows;
   int top = area.top;
-  for (std::string& text : wrapVerseLines(lines, area.width, measure, fitting)) {
-    rows.push_back({std::move(text), {area.left, top, area.width, pitch}});
+  for (WrappedRow& row : wrapped(lines, area.width, measure, fitting)) {
+    const int lineStart = lineStarts[row.line];
+    const int textOffset = lineStart < 0 ? -1 : lineStart + static_cast<int>(row.column);
+    rows.push_back({std::move(row.text), {area.left, top, area.width, pitch}, textOffset});
     top += pitch;
   }
   return rows;

@@ -33,10 +33,18 @@ std::vector<std::string> wrapVerseLines(const std::vector<std::string>& lines, i
 inline constexpr int kDesignedVerseRowPitch = 19;
 int verseRowPitch(int dpi);
 
-// A row of the verse panel as the window paints it: its text centred across `place`.
+// The blank lines that centre a verse in the panel are layout, not text.
+bool isCentringLine(std::string_view line);
+// The verse as screen readers get it: its lines without the centring ones.
+std::vector<std::string> verseTextLines(const std::vector<std::string>& lines);
+
+// A row of the verse panel as the window paints it: its text centred across `place`, and where
+// that text starts in the verse's text (verseTextLines() joined by '\n'), in bytes; -1 for a
+// centring row. A window finds a character of the text on the screen from it, without matching.
 struct VerseRow {
   std::string text;
   Rect place;
+  int textOffset = -1;
   bool operator==(const VerseRow&) const = default;
 };
 

@@ -24,6 +24,7 @@ class RecordingDriver : public BehaviourDriver {
     m_surface = std::make_unique<CalendarSurface>(
         *m_host, [date] { return date; }, m_clock, kDoubleClickTime);
     m_surface->controller().FormCreate();
+    m_surface->keyboardChanged(true);
   }
 
   std::optional<ShownDialog> act(UserAction action, int door, Key key, bool) override {

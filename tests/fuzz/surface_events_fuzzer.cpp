@@ -112,6 +112,7 @@ class Run {
     m_presentations.fill(Presentation::Waiting);
     m_surface.controller().FormCreate();
     m_surface.setLayout(designedLayout(), kDesignedDpi);
+    m_surface.keyboardChanged(true);
   }
 
   bool closed() const { return m_host.closed; }

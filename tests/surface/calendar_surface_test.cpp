@@ -28,6 +28,7 @@ class CalendarSurfaceTest : public ::testing::Test {
     m_surface.emplace(
         m_host, [date] { return date; }, m_clock, kDoubleClickTime);
     m_surface->controller().FormCreate();
+    m_surface->keyboardChanged(true);
     return *m_surface;
   }
   // Started on the wall clock `m_wall`, set to `now`; pass() moves it on with the window's clock.
@@ -36,6 +37,7 @@ class CalendarSurfaceTest : public ::testing::Test {
     m_surface.emplace(
         m_host, [this] { return m_wall.read(); }, m_clock, kDoubleClickTime);
     m_surface->controller().FormCreate();
+    m_surface->keyboardChanged(true);
     return *m_surface;
   }
   void pass(Millis time) {
@@ -171,6 +173,34 @@ TEST_F(CalendarSurfaceTest, APictureClosesWhereNoLabelCoversItAndItsLabelsReturn
   EXPECT_FALSE(surface.state().pictureVisible);
   EXPECT_TRUE(surface.state().labels[20].visible);
   EXPECT_TRUE(surface.state().backgroundVisible);
+}
+
+// A screen reader's "next" and "previous" go as Tab goes: past the labels a picture hides, on to
+// the picture, and not round at the ends.
+TEST_F(CalendarSurfaceTest, AReadersNextAndPreviousFollowTheTabOrder) {
+  std::filesystem::create_directories(m_dir.path() / "bilder");
+  std::filesystem::copy_file(std::string(FP_TEST_FIXTURES_DIR) + "/pictures/baseline.jpg",
+                             m_dir / "bilder/tag3.jpg");
+  CalendarSurface& surface = start({5, 12});
+  doubleClick(label(3));
+  ASSERT_TRUE(surface.state().pictureVisible);
+  const struct {
+    int from;
+    bool forward;
+    int expected;
+  } cases[] = {
+      {1, true, 3},                  // label 2 lies on the picture's frame, hidden
+      {3, false, 1},                 //
+      {2, true, 3},                  // from a hidden label, by its number
+      {23, true, kPictureElement},   // 24 is hidden too
+      {kPictureElement, true, 0},    // the last
+      {1, false, 0},                 // the first
+      {kPictureElement, false, 23},  //
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << (c.forward ? " next" : " previous"));
+    EXPECT_EQ(surface.accessibleNeighbour(c.from, c.forward), c.expected);
+  }
 }
 
 TEST_F(CalendarSurfaceTest, HintsFollowThePointerOnTheClockAndOnlyOverVisibleLabels) {

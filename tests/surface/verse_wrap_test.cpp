@@ -163,4 +163,22 @@ TEST(VerseRows, TheCaretSitsAtTheStartOfItsLinesFirstRow) {
 }
 
 }  // namespace
+// Each painted row knows where its text starts in the verse's text as screen readers get it (the
+// centring lines left out, lines one '\n' apart), across broken lines and broken words alike.
+TEST(VerseRows, EachRowKnowsWhereItsTextStartsInTheVersesText) {
+  const auto hundredPixelsACharacter = [](std::string_view text) {
+    return 100 * static_cast<int>(text.size());
+  };  // four characters to a row of the designed panel
+  const std::vector<VerseRow> rows =
+      verseRows({" ", "eins zwei", "abcdefghij"}, designedLayout(), 120, hundredPixelsACharacter);
+  const std::vector<std::pair<std::string, int>> expected{{" ", -1},    {"eins", 0},  {"zwei", 5},
+                                                          {"abcd", 10}, {"efgh", 14}, {"ij", 18}};
+  ASSERT_EQ(rows.size(), expected.size());
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(rows[row].text, expected[row].first);
+    EXPECT_EQ(rows[row].textOffset, expected[row].second);
+  }
+}
+
 }  // namespace fp::test

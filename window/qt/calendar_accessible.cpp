@@ -88,8 +88,7 @@ class ElementPart final : public QAccessibleInterface,
     state.invisible = !element.showing || !m_area->isVisible();
     state.offscreen = state.invisible;
     state.focusable = element.focusable;
-    // Focused only while the keys come to the area: with a menu open, the menu has the focus.
-    state.focused = element.focused && m_area->hasFocus();
+    state.focused = element.focused;
     if (element.role == AccessibleRole::Verse) {
       state.readOnly = true;
       state.multiLine = true;

@@ -169,49 +169,28 @@ QRect CalendarArea::verseCharacterRect(const QString& text, int offset) const {
   if (offset < 0 || offset >= text.size()) {
     return QRect();
   }
-  // The text's line the offset lies in (a line break counts as the end of its line), and where.
-  const int lineStart = offset == 0 ? 0 : static_cast<int>(text.lastIndexOf(u'\n', offset - 1)) + 1;
-  const QStringList textLines = text.split(u'\n');
-  const auto wanted = static_cast<int>(text.left(lineStart).count(u'\n'));
-  const int column = offset - lineStart;
-
-  // The painted rows in order, each the next piece of its line: a line that had to break lost
-  // the spaces where it broke, so a line is done when only spaces of it are left. The text's
-  // lines are the panel's in order, the blank ones left out.
-  const QFontMetrics metrics(m_verseFont);
+  // The rows count in UTF-8 bytes of the verse's text, a screen reader in UTF-16 units.
+  const auto byteOffset = static_cast<int>(text.left(offset).toUtf8().size());
   const std::vector<VerseRow> rows = verseRows();
-  std::size_t row = 0;
-  int textLine = 0;
-  for (const std::string& line : m_surface.verseLines()) {
-    if (row >= rows.size()) {
-      break;
-    }
-    const QString shown = toQString(line);
-    const bool isWanted =
-        textLine < textLines.size() && shown == textLines[textLine] && textLine++ == wanted;
-    qsizetype from = 0;
-    do {
-      const QString rowText = toQString(rows[row].text);
-      const qsizetype at = std::max<qsizetype>(from, shown.indexOf(rowText, from));
-      from = at + rowText.size();
-      const bool lineEnds = shown.mid(from).trimmed().isEmpty();
-      if (isWanted && (column < from || lineEnds)) {
-        const QRect place = toQRect(rows[row].place);
-        const int inRow = static_cast<int>(std::clamp<qsizetype>(column - at, 0, rowText.size()));
-        const int left = place.left() + (place.width() - metrics.horizontalAdvance(rowText)) / 2;
-        return QRect(left + metrics.horizontalAdvance(rowText.left(inRow)), place.top(),
-                     std::max(1, metrics.horizontalAdvance(rowText.mid(inRow, 1))), place.height());
-      }
-      ++row;
-      if (lineEnds) {
-        break;
-      }
-    } while (row < rows.size());
-    if (isWanted) {
-      break;
-    }
+  const auto row = std::find_if(rows.rbegin(), rows.rend(), [byteOffset](const VerseRow& row) {
+    return row.textOffset >= 0 && row.textOffset <= byteOffset;
+  });
+  // Past the last row's text (and the line break after it) lies what the panel does not show.
+  if (row == rows.rend() ||
+      (row == rows.rbegin() && byteOffset > row->textOffset + static_cast<int>(row->text.size()))) {
+    return QRect();
   }
-  return QRect();
+  // A line break, or the space where a line broke, lies at the end of the row before it.
+  const auto inRow = std::min<std::size_t>(static_cast<std::size_t>(byteOffset - row->textOffset),
+                                           row->text.size());
+  const QFontMetrics metrics(m_verseFont);
+  const QString rowText = toQString(row->text);
+  const QString before = toQString(std::string_view(row->text).substr(0, inRow));
+  const QRect place = toQRect(row->place);
+  const int left = place.left() + (place.width() - metrics.horizontalAdvance(rowText)) / 2;
+  return QRect(left + metrics.horizontalAdvance(before), place.top(),
+               std::max(1, metrics.horizontalAdvance(rowText.mid(before.size(), 1))),
+               place.height());
 }
 
 void CalendarArea::paintEvent(QPaintEvent* event) {
@@ -382,9 +361,15 @@ bool CalendarArea::isRepeat(const QKeyEvent& press) const {
 
 void CalendarArea::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
+  m_surface.keyboardChanged(true);
   // A screen reader hears which door has the focus when the window comes up or returns from a
   // menu or a dialog.
   announceFocusEntry(*this);
+}
+
+void CalendarArea::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  m_surface.keyboardChanged(false);
 }
 
 bool CalendarArea::focusNextPrevChild(bool) {

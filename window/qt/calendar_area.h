@@ -61,6 +61,7 @@ class CalendarArea : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   // Tab and Shift+Tab move the focus among the doors, not out of the area.
   bool focusNextPrevChild(bool next) override;
 

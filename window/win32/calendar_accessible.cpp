@@ -70,12 +70,12 @@ LONG roleOf(AccessibleRole role) {
   return ROLE_SYSTEM_CLIENT;
 }
 
-LONG statesOf(const AccessibleElement& element, bool windowFocused) {
+LONG statesOf(const AccessibleElement& element) {
   LONG states = 0;
   states |= element.enabled ? 0 : STATE_SYSTEM_UNAVAILABLE;
   states |= element.showing ? 0 : STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN;
   states |= element.focusable ? STATE_SYSTEM_FOCUSABLE : 0;
-  states |= element.focused && windowFocused ? STATE_SYSTEM_FOCUSED : 0;
+  states |= element.focused ? STATE_SYSTEM_FOCUSED : 0;
   // The verse is read, never edited.
   states |= element.role == AccessibleRole::Verse ? STATE_SYSTEM_READONLY : 0;
   return states;
@@ -172,10 +172,6 @@ LONG CalendarAccessible::childOf(const VARIANT& child) {
   }
   const LONG id = child.lVal;
   return id >= kAreaElement && id <= kAccessibleChildCount ? id : -1;
-}
-
-bool CalendarAccessible::windowFocused() const {
-  return GetFocus() == m_window;
 }
 
 HRESULT CalendarAccessible::text(const std::string& utf8, BSTR* out) const {
@@ -281,7 +277,7 @@ HRESULT CalendarAccessible::get_accState(VARIANT child, VARIANT* state) {
   state->vt = VT_EMPTY;
   return forElement(child, [&](LONG id) -> HRESULT {
     state->vt = VT_I4;
-    state->lVal = statesOf(m_surface->accessible(id), windowFocused());
+    state->lVal = statesOf(m_surface->accessible(id));
     return S_OK;
   });
 }
@@ -318,8 +314,7 @@ HRESULT CalendarAccessible::get_accFocus(VARIANT* focus) {
   if (m_surface == nullptr) {
     return kDisconnected;
   }
-  // The calendar's focus is the keyboard's only while the window has it.
-  if (!windowFocused()) {
+  if (!m_surface->hasKeyboard()) {
     return S_FALSE;
   }
   focus->vt = VT_I4;
@@ -355,7 +350,7 @@ HRESULT CalendarAccessible::accSelect(long flags, VARIANT child) {
     if (!m_surface->accessible(id).focusable) {
       return S_FALSE;
     }
-    if (!windowFocused()) {
+    if (!m_surface->hasKeyboard()) {
       SetFocus(m_window);
     }
     try {
@@ -412,10 +407,9 @@ HRESULT CalendarAccessible::accNavigate(long direction, VARIANT start, VARIANT* 
         to = from == CHILDID_SELF ? kAccessibleChildCount : 0;
         break;
       case NAVDIR_NEXT:
-        to = from != CHILDID_SELF && from < kAccessibleChildCount ? from + 1 : 0;
-        break;
       case NAVDIR_PREVIOUS:
-        to = from > 1 ? from - 1 : 0;
+        to = from != CHILDID_SELF ? m_surface->accessibleNeighbour(from, direction == NAVDIR_NEXT)
+                                  : 0;
         break;
       default:
         return E_INVALIDARG;

@@ -68,8 +68,6 @@ class CalendarAccessible final : public IAccessible {
   ~CalendarAccessible() = default;
   // The element a VARIANT names: CHILDID_SELF (the area), a door, a panel; -1 for none of them.
   static LONG childOf(const VARIANT& child);
-  // Whether the calendar window has the keyboard focus.
-  bool windowFocused() const;
   HRESULT text(const std::string& utf8, BSTR* out) const;
   // Answers a screen reader's call about one element with `answer(id)`; once the window is gone,
   // or for an element the calendar does not have, with the call's error instead.

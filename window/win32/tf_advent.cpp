@@ -388,12 +388,13 @@ LRESULT TfAdvent::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       for (std::size_t key = 0; key < m_heldBeforeFocus.size(); ++key) {
         m_heldBeforeFocus[key] = (GetAsyncKeyState(static_cast<int>(key)) & 0x8000) != 0;
       }
+      m_surface.keyboardChanged(true);
       // The system tells of the window; a screen reader then wants the element inside it.
       notifyScreenReaders(EVENT_OBJECT_FOCUS, m_surface.focusedElement());
       placeReaderCaret();
       return 0;
     case WM_KILLFOCUS:
-      m_surface.pressCancelled();
+      m_surface.keyboardChanged(false);
       placeReaderCaret();
       break;
     // The clock or the time zone was set, or the computer woke: the date may have jumped.
