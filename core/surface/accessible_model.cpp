@@ -87,6 +87,24 @@ std::string refusalText(int door, Refusal refusal) {
   return "Tür " + number + " lässt sich erst am " + number + ". Dezember öffnen.";
 }
 
+std::string noDoorTowardText(Direction direction) {
+  switch (direction) {
+    case Direction::Left:
+      return "Keine Tür weiter links.";
+    case Direction::Right:
+      return "Keine Tür weiter rechts.";
+    case Direction::Up:
+      return "Keine Tür weiter oben.";
+    case Direction::Down:
+      break;
+  }
+  return "Keine Tür weiter unten.";
+}
+
+std::string panelClosedText(int panel) {
+  return panel == kVerseElement ? "Vers geschlossen." : "Bild geschlossen.";
+}
+
 std::string calendarSummary(CapturedDate date, const PerDoor<Presentation>& presentations) {
   constexpr std::array<std::string_view, 12> kMonths{
       "Januar", "Februar", "März",      "April",   "Mai",      "Juni",

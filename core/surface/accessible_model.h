@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "door_rules.h"
+#include "keyboard_focus.h"
 #include "window_layout.h"
 
 namespace fp {
@@ -89,6 +90,12 @@ Refusal refusalOf(Presentation presentation, bool reachable);
 
 // The reason, for a screen reader to say.
 std::string refusalText(int door, Refusal refusal);
+
+// What a screen reader says where a key changed nothing it would hear of otherwise: an arrow with
+// no door in its direction ("Keine Tür weiter rechts."), and a panel closed while the focus stayed
+// on a door ("Vers geschlossen.").
+std::string noDoorTowardText(Direction direction);
+std::string panelClosedText(int panel);
 
 // Where the calendar stands as it comes up, for a screen reader to say first: "17. Dezember:
 // heute Tür 17; 16 verpasst, 7 kommen noch". `presentations` is indexed by door - 1.

@@ -57,7 +57,7 @@ class SurfaceHost {
   virtual void showInformation(const std::string& caption, const std::string& text) = 0;
   // Closes the calendar window, which ends the program.
   virtual void closeWindow() = 0;
-  // Opens the menu bar from the keyboard, its first menu selected.
+  // Hands the keys to the menu bar, its first title selected and no menu dropped (F10).
   virtual void openMenu() = 0;
   // Something a screen reader tells its user of; `element` numbers it as accessible() does.
   virtual void accessibleChanged(int element, AccessibleChange change) = 0;
@@ -180,6 +180,9 @@ class CalendarSurface : public CalendarView {
   void moveVerseCaret(int line);
   // The announcement goes.
   void forgetRefusal();
+  // A screen reader is to say `text` at once; it goes with the focus on `element` and with the
+  // next key.
+  void announce(int element, std::string text);
   // What a key other than Key::Other does; whether the calendar answered it.
   bool answerKey(Key key);
   // The focus mark's place in the scene follows the focus and the cues.
@@ -225,8 +228,8 @@ class CalendarSurface : public CalendarView {
   bool m_hasKeyboard = false;
   // The keys whose press the calendar saw go down since it last lost the keyboard, by Key.
   std::bitset<static_cast<std::size_t>(Key::Other) + 1> m_keysSeenDown;
-  // Why the door that last refused to open stayed shut: the announcement, until the next key or
-  // until the focus leaves the door.
+  // What the announcement says (why the door that last refused to open stayed shut, or another
+  // announce()), until the next key or until the focus leaves the element it went with.
   int m_refusedDoor = 0;
   std::string m_refusal;
   // The line of the shown verse a screen reader's caret is on; the panel never scrolls for it.

@@ -2,7 +2,12 @@
 
 namespace fp {
 
-Key calendarKey(const KeyPress& press) {
+Key calendarKey(const KeyPress& press, bool inText) {
+  const bool toTextEnd = inText && (press.key == Key::Home || press.key == Key::End) &&
+                         press.held.control && !press.held.alt && !press.held.meta;
+  if (toTextEnd) {
+    return press.key;
+  }
   if (press.held.control || press.held.alt || press.held.meta) {
     return Key::Other;
   }

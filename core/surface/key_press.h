@@ -26,12 +26,13 @@ struct KeyPress {
 };
 
 // The key the calendar answers for `press`, or Key::Other for one it leaves to the menu and the
-// desktop:
-// - with Ctrl, Alt or Meta held, none: those belong to the menu, the window and the desktop;
+// desktop; `inText` says the focus is on a text (the verse):
+// - with Ctrl, Alt or Meta held, none: those belong to the menu, the window and the desktop; only
+//   in a text Ctrl+Home and Ctrl+End go to its start and end, as Home and End do there;
 // - Shift turns Tab into Shift+Tab and leaves the other keys as they are, but Shift+F10 asks for
 //   a context menu, which the calendar has not;
 // - a repeat of Enter or Space opens and closes nothing: a key held a little long would open a
 //   door and close it again.
-Key calendarKey(const KeyPress& press);
+Key calendarKey(const KeyPress& press, bool inText = false);
 
 }  // namespace fp

@@ -1,10 +1,12 @@
 // The surface as screen readers meet it: each element's name, role, state and text, the element at
-// a point, a reader's actions, and the reason a door stays shut.
+// a point, a reader's actions, and what the announcement says.
 
 #include "calendar_surface.h"
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <utility>
 
 namespace fp {
 
@@ -39,9 +41,11 @@ AccessibleElement CalendarSurface::accessible(int element) const {
       }
       made.text += lines[line];
     }
-    // Screen readers read a focused text's line at the caret, and its description whole: so the
-    // whole verse is heard as the panel takes the focus.
-    made.description = made.text;
+    // Screen readers read a focused text's line at the caret, then its description: the lines
+    // after the first, so that the whole verse is heard once as the panel takes the focus.
+    const std::size_t firstLineEnd = made.text.find('\n');
+    made.description =
+        firstLineEnd == std::string::npos ? std::string() : made.text.substr(firstLineEnd + 1);
     made.actionName = kClosePanelActionName;
     made.showing = made.focusable = m_state.verseVisible;
     made.bounds = m_layout.versePanel;
@@ -77,6 +81,15 @@ std::string CalendarSurface::summary() const {
 DoorStanding CalendarSurface::standingOf(int door) const {
   return doorStanding(door, m_controller.presentation(door),
                       {m_controller.capturedDay(), m_controller.capturedMonth()});
+}
+
+void CalendarSurface::announce(int element, std::string text) {
+  // The same words again are heard again: the announcement goes in between.
+  forgetRefusal();
+  m_refusedDoor = element;
+  m_refusal = std::move(text);
+  ++m_refusals;
+  m_host.accessibleChanged(kAnnouncementElement, AccessibleChange::Shown);
 }
 
 void CalendarSurface::forgetRefusal() {

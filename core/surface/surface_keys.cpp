@@ -26,7 +26,7 @@ bool CalendarSurface::keyPressed(const KeyPress& press) {
   } else if (!m_keysSeenDown.test(seen)) {
     return false;
   }
-  const Key key = calendarKey(press);
+  const Key key = calendarKey(press, focusedElement() == kVerseElement);
   if (key == Key::Other) {
     return false;
   }
@@ -69,7 +69,13 @@ bool CalendarSurface::answerKey(Key key) {
                                     : key == Key::Right ? Direction::Right
                                     : key == Key::Up    ? Direction::Up
                                                         : Direction::Down;
-        moveFocus(doorToward(focus, direction));
+        const int toward = doorToward(focus, direction);
+        if (toward == focus) {
+          // Nothing moves, which a screen reader would not tell of.
+          announce(focus, noDoorTowardText(direction));
+        } else {
+          moveFocus(toward);
+        }
       }
       return true;
     }
@@ -98,16 +104,21 @@ bool CalendarSurface::answerKey(Key key) {
         closePanel(focus);
       }
       return true;
-    case Key::Escape:
+    case Key::Escape: {
       // Closes what was opened last: the verse panel lies above the picture.
-      if (m_state.verseVisible) {
-        closePanel(kVerseElement);
-      } else if (m_state.pictureVisible) {
-        closePanel(kPictureElement);
-      } else {
+      const int panel = m_state.verseVisible     ? kVerseElement
+                        : m_state.pictureVisible ? kPictureElement
+                                                 : 0;
+      if (panel == 0) {
         return false;
       }
+      closePanel(panel);
+      // Closed beside the focus, the panel goes without a focus event a screen reader would hear.
+      if (focus != panel) {
+        announce(focusedElement(), panelClosedText(panel));
+      }
       return true;
+    }
     case Key::Other:
       break;
   }
@@ -215,13 +226,8 @@ void CalendarSurface::activateDoor(int door) {
   const ActivationStep done = reachable && label(door).enabled ? m_controller.stDoorDblClick(door)
                                                                : ActivationStep::Nothing;
   if (done == ActivationStep::Nothing) {
-    // Nothing changed on the screen; a screen reader says why as the announcement appears. The
-    // same reason again is heard again: the announcement goes in between.
-    forgetRefusal();
-    m_refusedDoor = door;
-    m_refusal = refusalText(door, refusalOf(m_controller.presentation(door), reachable));
-    ++m_refusals;
-    m_host.accessibleChanged(kAnnouncementElement, AccessibleChange::Shown);
+    // Nothing changed on the screen; a screen reader says why.
+    announce(door, refusalText(door, refusalOf(m_controller.presentation(door), reachable)));
   }
 }
 

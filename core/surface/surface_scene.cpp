@@ -1,5 +1,7 @@
 #include "surface_scene.h"
 
+#include <algorithm>
+
 namespace fp {
 
 namespace {
@@ -10,6 +12,17 @@ SceneElement element(ElementKind kind, Rect bounds, int door = 0) {
   made.bounds = bounds;
   made.door = door;
   return made;
+}
+
+// The four strips of a frame `width` pixels wide inside `outer`.
+std::array<Rect, 4> frameStrips(Rect outer, int width) {
+  const int across = std::min(width, outer.height / 2);
+  const int down = std::min(width, outer.width / 2);
+  const int between = outer.height - 2 * across;
+  return {{{outer.left, outer.top, outer.width, across},
+           {outer.left, outer.top + outer.height - across, outer.width, across},
+           {outer.left, outer.top + across, down, between},
+           {outer.left + outer.width - down, outer.top + across, down, between}}};
 }
 
 }  // namespace
@@ -47,7 +60,9 @@ std::vector<SceneElement> buildScene(const WindowLayout& layout, const SurfaceSt
     scene.push_back(element(ElementKind::VersePanel, layout.versePanel));
   }
   if (state.focusMark) {
-    scene.push_back(element(ElementKind::FocusMark, *state.focusMark));
+    SceneElement mark = element(ElementKind::FocusMark, *state.focusMark);
+    mark.band = focusMarkBand(layout.dpi);
+    scene.push_back(mark);
   }
   return scene;
 }
@@ -58,6 +73,19 @@ Rect focusMarkAround(Rect element, ElementKind kind) {
   const int inset = kind == ElementKind::Label ? 2 : 4;
   return {element.left + inset, element.top + inset, element.width - 2 * inset,
           element.height - 2 * inset};
+}
+
+int focusMarkBand(int dpi) {
+  constexpr int kDesignedBand = 2;
+  return std::max(kDesignedBand, scaleLength(kDesignedBand, dpi));
+}
+
+FocusMarkStrips focusMarkStrips(const SceneElement& mark) {
+  const int band = mark.band;
+  const Rect inner{mark.bounds.left + band, mark.bounds.top + band,
+                   std::max(0, mark.bounds.width - 2 * band),
+                   std::max(0, mark.bounds.height - 2 * band)};
+  return {frameStrips(mark.bounds, band), frameStrips(inner, band)};
 }
 
 Point pictureOriginIn(Rect frame, Size size) {

@@ -30,7 +30,7 @@ struct SurfaceState {
   std::vector<std::string> verseLines;
   bool pictureVisible = false;
   Size pictureSize;  // the own size of the picture the panel shows; empty for none
-  // The dotted rectangle around what has the keyboard focus, once the keyboard has been used.
+  // The frame around what has the keyboard focus, once the keyboard has been used.
   std::optional<Rect> focusMark;
 };
 
@@ -46,7 +46,24 @@ struct SceneElement {
   // The photograph and the picture panel: where the whole picture is drawn, at the size
   // drawnPictureSize() gives for the layout's resolution; it is cut at `bounds`.
   Rect picture;
+  int band = 0;  // the focus mark: how wide each of its two frames is
 };
+
+// The focus mark is a dark frame with a light one inside it, each `band` pixels wide: one of the
+// two stands out on the photograph, on a circle of any colour and on the blue panel.
+inline constexpr std::uint32_t kFocusMarkDark = 0x000000;
+inline constexpr std::uint32_t kFocusMarkLight = 0xFFFFFF;
+
+// Two pixels at 120 dpi and below, more as the layout grows.
+int focusMarkBand(int dpi);
+
+// The mark's two frames, each as four strips (top, bottom, left, right) that both windows fill:
+// the dark one along the mark's bounds, the light one inside it.
+struct FocusMarkStrips {
+  std::array<Rect, 4> dark;
+  std::array<Rect, 4> light;
+};
+FocusMarkStrips focusMarkStrips(const SceneElement& mark);
 
 // The visible elements in drawing order, lowest first: the photograph, the 24 circles, the picture
 // panel, the labels in their creation order (2, 1, 3, ..., 24), the verse panel, and the focus

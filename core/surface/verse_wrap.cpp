@@ -194,6 +194,32 @@ std::vector<VerseRow> verseRows(const std::vector<std::string>& lines, const Win
   return rows;
 }
 
+std::optional<Rect> verseCaretPlace(const std::vector<std::string>& lines, int textLine,
+                                    const WindowLayout& layout, int dpi,
+                                    const TextMeasure& measure) {
+  const Rect area = verseTextArea(layout, dpi);
+  const int pitch = std::max(1, verseRowPitch(dpi));
+  const auto fitting = static_cast<std::size_t>((area.height + pitch - 1) / pitch);
+  std::size_t row = 0;
+  int seen = 0;
+  for (const std::string& line : lines) {
+    if (row >= fitting) {
+      break;
+    }
+    if (line.find_first_not_of(" \t") != std::string::npos && seen++ == textLine) {
+      const std::vector<VerseRow> rows = verseRows(lines, layout, dpi, measure);
+      if (row >= rows.size()) {
+        break;
+      }
+      const VerseRow& shown = rows[row];
+      const int left = shown.place.left + (shown.place.width - measure(shown.text)) / 2;
+      return Rect{left, shown.place.top, 1, shown.place.height};
+    }
+    row += wrapVerseLines({line}, area.width, measure, fitting - row).size();
+  }
+  return std::nullopt;
+}
+
 Rect verseTextArea(const WindowLayout& layout, int dpi) {
   const int inset = scaleLength(kTextInset, dpi);
   const Rect& panel = layout.versePanel;

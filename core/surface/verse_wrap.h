@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,13 @@ struct VerseRow {
 // exactly these, clipped to verseTextArea().
 std::vector<VerseRow> verseRows(const std::vector<std::string>& lines, const WindowLayout& layout,
                                 int dpi, const TextMeasure& measure);
+
+// Where a caret at the start of the verse's line `textLine` is painted, counting only the lines
+// that hold text (the blank ones centre the verse): at the left end of the line's first row, one
+// pixel wide and a row tall. Nothing where the line starts below the panel's foot.
+std::optional<Rect> verseCaretPlace(const std::vector<std::string>& lines, int textLine,
+                                    const WindowLayout& layout, int dpi,
+                                    const TextMeasure& measure);
 
 // The room for text inside the verse panel: its sunken edge and a margin kept clear.
 Rect verseTextArea(const WindowLayout& layout, int dpi);

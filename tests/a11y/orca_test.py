@@ -16,16 +16,27 @@ from a11y_support import Checks, names_door, press, read_text_file, today, wait_
 # The keys in order: what a user calls each (unique within the walk), its xdotool name, and the
 # word the screen reader echoes when it hears it (None: not checked).
 VERSE_DAY_STEPS = (
-    ("Tab", "Tab", "tab"), ("Shift+Tab", "shift+Tab", "shift"), ("Enter", "Return", "return"),
-    ("Down in the verse", "Down", None), ("Escape", "Escape", "escape"),
+    ("Tab", "Tab", "tab"), ("Shift+Tab", "shift+Tab", "shift"),
+    # Today's door 5 lies at the right edge: Right has nowhere to go and says so.
+    ("Right with no door there", "Right", None),
+    ("Enter", "Return", "return"), ("Down in the verse", "Down", None),
+    ("Ctrl+End in the verse", "ctrl+End", None), ("Escape", "Escape", "escape"),
     # A door still to come and a missed one say why they stay shut.
     ("Tab to tomorrow", "Tab", None), ("Enter on tomorrow", "Return", None),
     ("Shift+Tab back", "shift+Tab", None), ("Shift+Tab to yesterday", "shift+Tab", None),
     ("Enter on yesterday", "Return", None),
-    # The menu walk: every item the user reaches is heard, and nothing of the area in between.
+    # The menu walk: every title and item the user reaches is heard, and nothing of the area in
+    # between; F10 drops no menu.
     ("F10", "F10", None), ("Right", "Right", None), ("Right again", "Right", None),
     ("Down", "Down", None), ("Escape from the menu", "Escape", None),
-    ("Escape from the menu bar", "Escape", None))
+    ("Left to Einstellungen", "Left", None), ("Down into Einstellungen", "Down", None),
+    ("Enter switches hints off", "Return", None),
+    ("F10 again", "F10", None), ("Right to Einstellungen", "Right", None),
+    ("Down to the switched-off item", "Down", None), ("Escape from that menu", "Escape", None),
+    ("Escape from the menu bar", "Escape", None),
+    # A panel closed while the focus is on a door, not on the panel.
+    ("Tab to today again", "Tab", None), ("Enter again", "Return", None),
+    ("Tab out of the verse", "Tab", None), ("Escape on a door", "Escape", None))
 PICTURE_DAY_STEPS = (("Enter", "Return", None), ("Escape", "Escape", None))
 
 # The exit status when the screen reader was gone before the test asked it to end: the run is
@@ -165,29 +176,50 @@ def main():
                  and all(" ".join(line.split()) in spoken for line in lines if line.strip()),
                  said("Enter"))
 
-    # The verse by line: Down speaks the second line, and only that.
+    # The verse by line: Down speaks the second line, and only that; Ctrl+End the last one.
     verse_lines = [" ".join(line.split()) for line in lines if line.strip()]
     down = " ".join(said("Down in the verse").split())
     checks.check("Down in the verse speaks its second line",
                  len(verse_lines) > 1 and verse_lines[1] in down and verse_lines[0] not in down,
                  said("Down in the verse"))
+    to_end = " ".join(said("Ctrl+End in the verse").split())
+    checks.check("Ctrl+End in the verse speaks its last line",
+                 len(verse_lines) > 1 and verse_lines[-1] in to_end
+                 and verse_lines[1] not in to_end, said("Ctrl+End in the verse"))
+    checks.check("the verse's first line is spoken once as it opens",
+                 bool(verse_lines) and spoken.count(verse_lines[0]) == 1, said("Enter"))
 
     # Refusals: the reason, at once, with the door's number and the truth of the day.
     for step, reason in (("Enter on tomorrow", f"Tür {day + 1} lässt sich erst am {day + 1}. "
                                                "Dezember öffnen."),
                          ("Enter on yesterday", f"Tür {day - 1} wurde verpasst und bleibt für "
-                                                "immer zu.")):
-        checks.check(f"after {step} Orca says why: '{reason}'", reason in said(step), said(step))
+                                                "immer zu."),
+                         ("Right with no door there", "Keine Tür weiter rechts."),
+                         ("Escape on a door", "Vers geschlossen.")):
+        checks.check(f"after {step} Orca says '{reason}'", reason in said(step), said(step))
 
-    # The menu walk: each step speaks its item, and the last thing said is not the area.
-    for step, item in (("F10", "Verlassen"), ("Right", "Hints anzeigen"), ("Right again", "Hilfe"),
-                       ("Down", "Über")):
+    # The menu walk: each step speaks its title or item, and the last thing said is not the area.
+    for step, item in (("F10", "Datei"), ("Right", "Einstellungen"), ("Right again", "Hilfe"),
+                       ("Down", "Hilfe"), ("Left to Einstellungen", "Einstellungen"),
+                       ("Down into Einstellungen", "Hints anzeigen"),
+                       ("Down to the switched-off item", "Hints anzeigen")):
         checks.check(f"after {step} Orca speaks '{item}'", item in said(step), said(step))
         last = heard[step][-1][0] if heard[step] else ""
         checks.check(f"after {step} the last thing Orca says is not the calendar area",
                      "Flockenpforte" not in last and "filler" not in last, last)
+    checks.check("F10 drops no menu: its only item 'Verlassen' is not heard",
+                 "Verlassen" not in said("F10"), said("F10"))
+    # As a check box of its menu (Orca's English or German words for its state).
+    switched_on = said("Down into Einstellungen")
     checks.check("'Hints anzeigen' switched on is spoken as checked",
-                 "Hints anzeigen checked" in said("Right"), said("Right"))
+                 "Hints anzeigen" in switched_on
+                 and re.search(r"\b(checked|aktiviert)\b", switched_on) is not None
+                 and re.search(r"not checked|nicht aktiviert", switched_on) is None, switched_on)
+    switched_off = said("Down to the switched-off item")
+    checks.check("'Hints anzeigen' switched off is spoken as not checked",
+                 "Hints anzeigen" in switched_off
+                 and re.search(r"not checked|nicht aktiviert", switched_off) is not None,
+                 switched_off)
     checks.check("after the menu bar closes Orca is back on the door",
                  any(names_door(text, day - 1) for text, _ in heard["Escape from the menu bar"]),
                  said("Escape from the menu bar"))

@@ -11,7 +11,8 @@
 // - a closed panel shows nothing and is nowhere in the scene;
 // - every door's name and colour follow the door rules; a refused door names the true reason;
 // - screen readers hear of every change of focus and of every door that comes into or out of
-//   sight.
+//   sight; an arrow with nowhere to go and an Escape that closed a panel beside the focus are
+//   announced.
 //
 // Input: day, month, three bytes of doors with a verse file, three with a picture file, one byte
 // whose bit 0 leaves the shipped picture bodies out; then events, each an opcode byte and its
@@ -33,6 +34,7 @@
 #include "door_rules.h"
 #include "file_services.h"
 #include "io_error.h"
+#include "key_press.h"
 #include "picture_decoder.h"
 #include "surface/recording_host.h"
 #include "temp_dir.h"
@@ -118,6 +120,7 @@ class Run {
   void event(Input& input) {
     Before before = snapshot();
     m_host.announced.clear();
+    m_key = Key::Other;
     Cause cause = Cause::None;
     int target = 0;
     bool failed = false;
@@ -155,12 +158,20 @@ class Run {
           m_surface.pressCancelled();
           break;
         case 5: {
-          const Key key = static_cast<Key>(input.next() % (static_cast<int>(Key::Other) + 1));
-          if (key == Key::Enter || key == Key::Space) {
+          // The byte's low part is the key, its high part the modifier held with it (none, Shift
+          // or Ctrl).
+          const std::uint8_t code = input.next();
+          constexpr int kKeys = static_cast<int>(Key::Other) + 1;
+          const Key key = static_cast<Key>(code % kKeys);
+          const int held = code / kKeys % 3;
+          const KeyPress press(key, {held == 1, held == 2, false, false});
+          const Key answered = calendarKey(press, before.focus == kVerseElement);
+          if (answered == Key::Enter || answered == Key::Space) {
             cause = Cause::Key;
             aimAt(before.focus);
           }
-          m_surface.keyPressed(key);
+          m_key = answered;
+          m_surface.keyPressed(press);
           break;
         }
         case 6:
@@ -316,6 +327,29 @@ class Run {
       }
     }
 
+    // The announcement shows exactly while it has something to say. A key the screen would not
+    // tell of says what it did: an arrow with no door in its direction, an Escape that closed a
+    // panel the focus was not on.
+    const AccessibleElement announcement = m_surface.accessible(kAnnouncementElement);
+    SURFACE_CHECK(announcement.showing == !announcement.name.empty());
+    const bool arrow =
+        m_key == Key::Left || m_key == Key::Right || m_key == Key::Up || m_key == Key::Down;
+    if (arrow && isDoorElement(before.focus) && focus == before.focus && !failed) {
+      const Direction direction = m_key == Key::Left    ? Direction::Left
+                                  : m_key == Key::Right ? Direction::Right
+                                  : m_key == Key::Up    ? Direction::Up
+                                                        : Direction::Down;
+      SURFACE_CHECK(announcement.name == noDoorTowardText(direction));
+    }
+    if (m_key == Key::Escape && !failed && focus == before.focus) {
+      const bool verseClosed = before.verseVisible && !state.verseVisible;
+      const bool pictureClosed = !verseClosed && before.pictureVisible && !state.pictureVisible;
+      if (verseClosed || pictureClosed) {
+        SURFACE_CHECK(announcement.name ==
+                      panelClosedText(verseClosed ? kVerseElement : kPictureElement));
+      }
+    }
+
     // At most one hint, for the showing label under the pointer.
     if (const std::optional<ShownHint>& hint = m_surface.hint()) {
       SURFACE_CHECK(isDoorElement(hint->door));
@@ -381,6 +415,8 @@ class Run {
   // The presentations last checked against the disk.
   std::array<Presentation, kDoorCount + 1> m_presentations{};
   int m_verseOpener = 0;
+  // The key the calendar answered in this event, Key::Other for none.
+  Key m_key = Key::Other;
 
   int m_pictureOpener = 0;
 };

@@ -97,21 +97,43 @@ TEST_F(WindowTest, KeysReachTheDoorsAsTheWindowSystemSendsThem) {
   }
 }
 
-TEST_F(WindowTest, F10OpensTheFileMenuAndEscapeReturnsToTheDoors) {
+TEST_F(WindowTest, F10SelectsTheFirstTitleWithoutDroppingItsMenu) {
   start({16, 12});
   pressKey(Qt::Key_F10);
-  QMenu* file = m_window->menuBar()->actions().constFirst()->menu();
-  ASSERT_TRUE(QTest::qWaitFor([file] { return QApplication::activePopupWidget() == file; }, 2000));
-  ASSERT_NE(file->activeAction(), nullptr);
-  EXPECT_EQ(file->activeAction()->text(), QStringLiteral("Verlassen"));
-  QTest::keyClick(file, Qt::Key_Escape);
+  QMenuBar* bar = m_window->menuBar();
+  // The menu bar has the keys and "Datei" is selected; no menu is open, so Enter does not quit.
+  EXPECT_EQ(QApplication::focusWidget(), bar);
+  ASSERT_NE(bar->activeAction(), nullptr);
+  EXPECT_EQ(bar->activeAction()->text(), QStringLiteral("Datei"));
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  // Right walks the titles, Down drops the selected one's menu.
+  pressKey(Qt::Key_Right);
+  EXPECT_EQ(bar->activeAction()->text(), QStringLiteral("Einstellungen"));
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  pressKey(Qt::Key_Down);
+  QMenu* settings = bar->actions().at(1)->menu();
+  ASSERT_TRUE(
+      QTest::qWaitFor([settings] { return QApplication::activePopupWidget() == settings; }, 2000));
+  ASSERT_NE(settings->activeAction(), nullptr);
+  EXPECT_EQ(settings->activeAction()->text(), QStringLiteral("Hints anzeigen"));
+  QTest::keyClick(settings, Qt::Key_Escape);
   ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 2000));
   // As after Alt, the menu bar keeps the keys until a second Escape.
-  EXPECT_EQ(QApplication::focusWidget(), m_window->menuBar());
+  EXPECT_EQ(QApplication::focusWidget(), bar);
   pressKey(Qt::Key_Escape);
   EXPECT_EQ(QApplication::focusWidget(), area());
   pressKey(Qt::Key_Tab);
   EXPECT_EQ(m_window->surface().focusedElement(), 17);
+
+  // F10 then Enter drops "Datei"; the program goes on.
+  pressKey(Qt::Key_F10);
+  pressKey(Qt::Key_Return);
+  QMenu* file = bar->actions().constFirst()->menu();
+  ASSERT_TRUE(QTest::qWaitFor([file] { return QApplication::activePopupWidget() == file; }, 2000));
+  QTest::keyClick(file, Qt::Key_Escape);
+  pressKey(Qt::Key_Escape);
+  EXPECT_EQ(QApplication::focusWidget(), area());
+  m_window.reset();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -387,6 +409,39 @@ TEST_F(WindowTest, ScreenReadersAreToldOfEachChangeAsQtEvents) {
 
 // ---------------------------------------------------------------------------------------------
 // Menu
+
+// Qt's own menu item tells a reader only that it is checked; "Hints anzeigen" switched off must
+// be heard as off too, so it is a check box in its menu.
+TEST_F(WindowTest, TheHintsItemTellsReadersItIsCheckableInEitherState) {
+  start({16, 12});
+  QAction* hints = m_window->menuAction(MenuCommand::SettingsHints);
+  QAccessibleInterface* item = QAccessible::queryAccessibleInterface(hints);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->role(), QAccessible::CheckBox);
+  EXPECT_EQ(item->text(QAccessible::Name), QStringLiteral("Hints anzeigen"));
+  QAccessibleInterface* menu = item->parent();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->object(), m_window->menuBar()->actions().at(1)->menu());
+  EXPECT_EQ(menu->child(0), item);
+  EXPECT_EQ(menu->indexOfChild(item), 0) << "a reader would take an item without a place for gone";
+  ASSERT_NE(menu->parent(), nullptr);
+  EXPECT_EQ(menu->parent()->text(QAccessible::Name), QStringLiteral("Einstellungen"));
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on ? "on" : "off");
+    EXPECT_TRUE(item->state().checkable);
+    EXPECT_EQ(item->state().checked, on);
+    // Through the item's own action, as a reader chooses it.
+    item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  }
+  EXPECT_TRUE(hints->isChecked());
+  // The other items stay Qt's own, found through their menu.
+  QAccessibleInterface* help =
+      QAccessible::queryAccessibleInterface(m_window->menuBar()->actions().at(2)->menu());
+  ASSERT_NE(help, nullptr);
+  ASSERT_NE(help->child(1), nullptr);
+  EXPECT_EQ(help->child(1)->text(QAccessible::Name), QStringLiteral("Über"));
+  EXPECT_FALSE(help->child(1)->state().checkable);
+}
 
 TEST_F(WindowTest, MenuHoldsTheFourCommands) {
   start({16, 12});

@@ -345,8 +345,9 @@ TEST_F(CalendarSurfaceTest, ScreenReadersSeeTheAreaTheDoorsAndThePanels) {
   // The verse as text, without the blank rows that centre it.
   surface.showVerse({" ", " ", "Erste Zeile", "Zweite Zeile"});
   EXPECT_EQ(surface.accessible(kVerseElement).text, "Erste Zeile\nZweite Zeile");
-  EXPECT_EQ(surface.accessible(kVerseElement).description, "Erste Zeile\nZweite Zeile")
-      << "read whole as the panel takes the focus";
+  EXPECT_EQ(surface.accessible(kVerseElement).description, "Zweite Zeile")
+      << "read after the first line, which a reader says at the caret, as the panel takes the "
+         "focus";
   EXPECT_TRUE(surface.accessible(kVerseElement).focused);
   EXPECT_FALSE(surface.accessible(21).showing) << "wholly beneath the verse";
   EXPECT_TRUE(surface.accessible(20).showing) << "a strip of its number shows above the verse";
@@ -434,20 +435,23 @@ TEST_F(CalendarSurfaceTest, TheVerseCaretMovesByLineWhileTheVerseKeepsTheFocus) 
     }
     return static_cast<int>(at);
   };
+  const KeyModifiers ctrl{false, true, false, false};
   struct Step {
-    Key key;
+    KeyPress key;
     int line;   // the caret's line afterwards
     bool told;  // whether a caret change was announced
   };
   const Step steps[] = {
-      {Key::Down, 1, true},  {Key::Down, 2, true}, {Key::Up, 1, true},  {Key::End, 7, true},
-      {Key::Down, 7, false}, {Key::Home, 0, true}, {Key::Up, 0, false},
+      {Key::Down, 1, true},          {Key::Down, 2, true},        {Key::Up, 1, true},
+      {Key::End, 7, true},           {Key::Down, 7, false},       {Key::Home, 0, true},
+      {Key::Up, 0, false},           {{Key::End, ctrl}, 7, true}, {{Key::Home, ctrl}, 0, true},
+      {{Key::Down, ctrl}, 0, false},
   };
   for (const Step& step : steps) {
     m_host.announced.clear();
     m_host.repainted.clear();
     surface.keyPressed(step.key);
-    SCOPED_TRACE(static_cast<int>(step.key));
+    SCOPED_TRACE(static_cast<int>(step.key.key) + (step.key.held.control ? 100 : 0));
     EXPECT_EQ(surface.focusedElement(), kVerseElement);
     EXPECT_EQ(surface.accessible(kVerseElement).caret, lineStart(step.line));
     const Changes told = step.told ? Changes{{kVerseElement, AccessibleChange::Caret}} : Changes{};
@@ -627,7 +631,7 @@ TEST_F(CalendarSurfaceTest, AtMidnightAShownPanelStaysAShowingHintGoesAndScreenR
   EXPECT_EQ(m_host.hint->door, 8);
 }
 
-TEST_F(CalendarSurfaceTest, F10OpensTheMenuAndOtherKeysAreHandedOn) {
+TEST_F(CalendarSurfaceTest, F10HandsTheKeysToTheMenuBarAndOtherKeysAreHandedOn) {
   CalendarSurface& surface = start({12, 12});
   EXPECT_TRUE(surface.keyPressed(Key::Menu));
   EXPECT_EQ(m_host.menusOpened, 1);
@@ -661,6 +665,12 @@ TEST_F(CalendarSurfaceTest, HeldAndModifiedKeysActOnlyAsTheRuleSays) {
       {"Meta+Tab", {{Key::Tab, meta}}, false, 12, false},
       {"Shift+Enter", {{Key::Enter, shift}}, false, kVerseElement, true},
       {"Tab with Shift", {{Key::Tab, shift}}, false, 11, false},
+      {"Ctrl+End on a door", {{Key::End, ctrl}}, false, 12, false},
+      {"Ctrl+End in the verse keeps it",
+       {{Key::Enter}, {Key::End, ctrl}},
+       false,
+       kVerseElement,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -197,6 +198,39 @@ TEST(SurfaceScene, PicturesGrowWithTheLayoutOnlyAboveTheDesignedResolution) {
     };
     EXPECT_EQ(panelOf({480, 343}), c.picture);
     EXPECT_EQ(panelOf({16, 12}), c.small);
+  }
+}
+
+// The focus mark's frames: two pixels each up to 120 dpi, growing with the layout above; the dark
+// one along the mark's edge, the light one just inside, together covering the edge once.
+TEST(SurfaceScene, TheFocusMarkIsADarkFrameWithALightOneInsideThatGrowWithTheResolution) {
+  struct Case {
+    int dpi;
+    int band;
+  };
+  for (const Case c : {Case{96, 2}, Case{120, 2}, Case{144, 2}, Case{192, 3}, Case{240, 4}}) {
+    SCOPED_TRACE(c.dpi);
+    SurfaceState state;
+    const Rect mark{100, 50, 40, 30};
+    state.focusMark = mark;
+    const std::vector<SceneElement> scene = buildScene(scaledLayout(c.dpi), state);
+    ASSERT_EQ(scene.back().kind, ElementKind::FocusMark);
+    ASSERT_EQ(scene.back().band, c.band);
+    const FocusMarkStrips strips = focusMarkStrips(scene.back());
+    for (int y = mark.top; y < mark.top + mark.height; ++y) {
+      for (int x = mark.left; x < mark.left + mark.width; ++x) {
+        const auto covering = [x, y](const std::array<Rect, 4>& frame) {
+          return std::count_if(frame.begin(), frame.end(), [x, y](const Rect& strip) {
+            return contains(strip, {x, y});
+          });
+        };
+        const int fromEdge = std::min({x - mark.left, y - mark.top, mark.left + mark.width - 1 - x,
+                                       mark.top + mark.height - 1 - y});
+        EXPECT_EQ(covering(strips.dark), fromEdge < c.band ? 1 : 0) << x << "," << y;
+        EXPECT_EQ(covering(strips.light), fromEdge >= c.band && fromEdge < 2 * c.band ? 1 : 0)
+            << x << "," << y;
+      }
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -129,6 +130,36 @@ TEST(VerseRows, StopAtThePanelsFoot) {
   ASSERT_FALSE(rows.empty());
   EXPECT_LT(rows.back().place.top, area.top + area.height);
   EXPECT_GE(rows.back().place.top + rows.back().place.height, area.top + area.height);
+}
+
+// The caret a screen reader follows sits where its line's text starts: blank lines are no text
+// lines, a wrapped line takes the rows it needs, and a line below the foot has no place.
+TEST(VerseRows, TheCaretSitsAtTheStartOfItsLinesFirstRow) {
+  const WindowLayout layout = designedLayout();
+  const Rect area = verseTextArea(layout, kDesignedDpi);
+  const int pitch = verseRowPitch(kDesignedDpi);
+  const std::string wide(static_cast<std::size_t>(area.width / 10 + 5), 'x');  // two rows
+  const std::vector<std::string> lines{" ", "Zeile", wide, "Ende"};
+  struct Case {
+    int textLine;
+    int row;
+    int characters;
+  };
+  for (const Case& c : {Case{0, 1, 5}, Case{1, 2, 0}, Case{2, 4, 4}}) {
+    SCOPED_TRACE(c.textLine);
+    const std::optional<Rect> place =
+        verseCaretPlace(lines, c.textLine, layout, kDesignedDpi, tenPixelsACharacter);
+    ASSERT_TRUE(place);
+    EXPECT_EQ(place->top, area.top + c.row * pitch);
+    EXPECT_EQ(place->height, pitch);
+    if (c.characters > 0) {
+      EXPECT_EQ(place->left, area.left + (area.width - 10 * c.characters) / 2);
+    }
+  }
+  EXPECT_FALSE(verseCaretPlace(lines, 3, layout, kDesignedDpi, tenPixelsACharacter));
+  const std::vector<std::string> many(100, "Zeile");
+  EXPECT_FALSE(verseCaretPlace(many, 50, layout, kDesignedDpi, tenPixelsACharacter))
+      << "below the foot";
 }
 
 }  // namespace

@@ -249,8 +249,6 @@ class Win32ContractDriver : public WindowDriver {
 
   std::uint32_t windowColour() const override { return GetSysColor(COLOR_BTNFACE); }
 
-  int focusBorder() const override { return GetSystemMetrics(SM_CXFOCUSBORDER); }
-
   void moveTo(Point at) override {
     const Size client = clientSize();
     const bool inside = at.x >= 0 && at.y >= 0 && at.x < client.width && at.y < client.height;

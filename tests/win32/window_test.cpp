@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dialog_texts.h"
@@ -19,6 +20,7 @@
 #include "layout_expectations.h"
 #include "monitor_facts.h"
 #include "program.h"
+#include "verse_wrap.h"
 #include "win32_text.h"
 #include "window_test_support.h"
 
@@ -320,6 +322,77 @@ TEST_F(Win32WindowTest, ScreenReadersAreToldWhatChangesOnceOneHasAskedForTheCale
             (std::vector<LONG>{14, 3, kPictureChild, 12, kVerseChild, kPictureChild}));
 }
 
+// The start says the date and how the doors stand; a key that changes nothing a reader would
+// hear of is announced as an alert: an arrow with nowhere to go, Escape closing a panel beside
+// the focus.
+TEST_F(Win32WindowTest, TheStartAndKeysThatMoveNothingAreHeard) {
+  start({5, 12});
+  AccessibleCalendar calendar(window());
+  EXPECT_EQ(calendar.focus(), 5);
+  EXPECT_EQ(calendar.name(5), "Tür 5, heute");
+  EXPECT_EQ(calendar.description(5), "5. Dezember: heute Tür 5; 4 verpasst, 19 kommen noch");
+  struct Case {
+    const char* name;
+    std::vector<KeyStroke> keys;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"Right from door 5", {{VK_RIGHT, 0, true}}, "Keine Tür weiter rechts."},
+      {"Escape with the focus on door 1",
+       {{VK_RETURN}, {VK_TAB}, {VK_ESCAPE}},
+       "Vers geschlossen."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AnnouncementRecorder shown(EVENT_OBJECT_SHOW, EVENT_OBJECT_SHOW);
+    AnnouncementRecorder alerts(EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT);
+    for (const KeyStroke& key : c.keys) {
+      pressKey(key);
+    }
+    pump(100);
+    EXPECT_TRUE(shown.told({EVENT_OBJECT_SHOW, kAnnouncementElement}));
+    EXPECT_TRUE(alerts.told({EVENT_SYSTEM_ALERT, kAnnouncementElement}));
+    EXPECT_EQ(calendar.name(kAnnouncementElement), c.said);
+  }
+}
+
+// Windows screen readers and magnifiers follow the system caret: in the verse it goes from line
+// to line with the reader's caret, and it is there only while the verse has the focus and a
+// reader has asked for the calendar. (It is never shown. Windows tells readers of its moves
+// itself, as EVENT_OBJECT_LOCATIONCHANGE of OBJID_CARET; wine raises none.)
+TEST_F(Win32WindowTest, TheSystemCaretFollowsTheReadersLineInTheVerse) {
+  start({5, 12});
+  const auto caretWindow = [] {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetCurrentThreadId(), &info);
+    return info.hwndCaret;
+  };
+  pressKey(VK_RETURN);
+  EXPECT_EQ(caretWindow(), nullptr) << "no reader has asked";
+  pressKey(VK_ESCAPE);
+
+  AccessibleCalendar calendar(window());
+  pressKey(VK_RETURN);
+  ASSERT_EQ(calendar.focus(), kVerseChild);
+  EXPECT_EQ(caretWindow(), window());
+  const Rect area = verseTextArea(m_window->surface().layout(), m_window->dpi());
+  const int pitch = verseRowPitch(m_window->dpi());
+  POINT at{};
+  GetCaretPos(&at);
+  // Day 5's verse: a blank row, then eight lines of one row each.
+  EXPECT_EQ(at.y, area.top + pitch);
+  EXPECT_GT(at.x, area.left);
+  pressKey({VK_DOWN, 0, true});
+  GetCaretPos(&at);
+  EXPECT_EQ(at.y, area.top + 2 * pitch);
+  pressKey({VK_END, VK_CONTROL, true});
+  GetCaretPos(&at);
+  EXPECT_EQ(at.y, area.top + 8 * pitch);
+  pressKey(VK_ESCAPE);
+  EXPECT_EQ(caretWindow(), nullptr) << "gone with the verse";
+}
+
 // ---------------------------------------------------------------------------------------------
 // The keyboard
 
@@ -379,6 +452,98 @@ TEST_F(Win32WindowTest, F10OpensTheMenuBarAndTheKeysTheCalendarLeavesReachTheSys
   // Alt+F4 is the system's: it closes the window.
   pressKey({VK_F4, VK_MENU});
   EXPECT_TRUE(pumpUntil([this] { return m_window->hwnd() == nullptr; }));
+}
+
+// What the menu loop shows while it runs, looked at from a timer inside it, which then ends it.
+struct MenuLoopLook {
+  bool looked = false;
+  int hilitedTitle = -1;  // the menu bar's selected title, by position
+  bool popupShown = false;
+};
+MenuLoopLook g_look;
+HWND g_lookedAt = nullptr;
+
+BOOL CALLBACK findShownPopup(HWND hwnd, LPARAM found) {
+  wchar_t className[16] = {};
+  GetClassNameW(hwnd, className, 16);
+  if (std::wstring_view(className) == L"#32768" && IsWindowVisible(hwnd)) {
+    *reinterpret_cast<HWND*>(found) = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CALLBACK lookAtMenuLoop(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  const HMENU bar = GetMenu(g_lookedAt);
+  for (int title = 0; title < GetMenuItemCount(bar); ++title) {
+    if ((GetMenuState(bar, static_cast<UINT>(title), MF_BYPOSITION) & MF_HILITE) != 0) {
+      g_look.hilitedTitle = title;
+    }
+  }
+  HWND popup = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), findShownPopup, reinterpret_cast<LPARAM>(&popup));
+  g_look.popupShown = popup != nullptr;
+  g_look.looked = true;
+  EndMenu();
+}
+
+MenuLoopLook lookInsideMenuLoop(HWND window, const std::vector<KeyStroke>& keys) {
+  g_look = {};
+  g_lookedAt = window;
+  SetForegroundWindow(window);
+  SetTimer(nullptr, 0, 400, lookAtMenuLoop);
+  sendKeys(keys);
+  pumpUntil([] { return g_look.looked; });
+  pump(100);
+  return g_look;
+}
+
+// F10 selects the first title and drops no menu; Right walks the titles, Down drops the selected
+// one's menu; Enter on a title drops its menu and quits nothing. The calendar tells a screen
+// reader of no focus of its own while the menu loop runs. ("Hints anzeigen" is a check item:
+// MFS_CHECKED comes and goes with the setting.)
+TEST_F(Win32WindowTest, F10SelectsTheFirstTitleAndTheMenuWalkKeepsTheCalendarQuiet) {
+  start({16, 12});
+  AccessibleCalendar calendar(window());
+  AnnouncementRecorder recorder(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS);
+  ASSERT_TRUE(recorder.hooked());
+  struct Case {
+    const char* name;
+    std::vector<KeyStroke> keys;
+    int hilitedTitle;
+    bool popupShown;
+  };
+  const Case cases[] = {
+      {"F10", {{VK_F10}}, 0, false},
+      {"F10, Right, Right", {{VK_F10}, {VK_RIGHT, 0, true}, {VK_RIGHT, 0, true}}, 2, false},
+      {"F10, Right, Down", {{VK_F10}, {VK_RIGHT, 0, true}, {VK_DOWN, 0, true}}, 1, true},
+      {"F10, Enter", {{VK_F10}, {VK_RETURN}}, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    recorder.clear();
+    const MenuLoopLook look = lookInsideMenuLoop(window(), c.keys);
+    ASSERT_TRUE(look.looked) << "no menu loop";
+    EXPECT_EQ(look.hilitedTitle, c.hilitedTitle);
+    EXPECT_EQ(look.popupShown, c.popupShown);
+    EXPECT_EQ(recorder.children(EVENT_OBJECT_FOCUS), std::vector<LONG>{})
+        << "the calendar's focus told inside the menu loop";
+    EXPECT_FALSE(takeQuitPosted());
+    EXPECT_EQ(calendar.focus(), 16);
+  }
+
+  MENUITEMINFOW hints{};
+  hints.cbSize = sizeof hints;
+  hints.fMask = MIIM_FTYPE | MIIM_STATE;
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on ? "hints on" : "hints off");
+    ASSERT_TRUE(GetMenuItemInfoW(GetMenu(window()), win32::kSettingsHintsCommand, FALSE, &hints));
+    EXPECT_EQ(hints.fType, static_cast<UINT>(MFT_STRING));
+    EXPECT_EQ((hints.fState & MFS_CHECKED) != 0, on);
+    sendKeys({{VK_F10}, {VK_RIGHT, 0, true}, {VK_DOWN, 0, true}, {VK_RETURN}});
+    ASSERT_TRUE(pumpUntil([this, on] { return hintsChecked(window()) != on; }));
+  }
 }
 
 }  // namespace

@@ -58,6 +58,22 @@ std::string testPicture(const std::string& name) {
   return readBytes(std::string(FP_TEST_FIXTURES_DIR) + "/pictures/" + name);
 }
 
+void leaveFrameUnread(PaintedArea& painted, const Rect& frame, int thickness) {
+  for (int y = std::max(0, frame.top); y < std::min(painted.height, frame.top + frame.height);
+       ++y) {
+    for (int x = std::max(0, frame.left); x < std::min(painted.width, frame.left + frame.width);
+         ++x) {
+      const bool onFrame = x < frame.left + thickness ||
+                           x >= frame.left + frame.width - thickness || y < frame.top + thickness ||
+                           y >= frame.top + frame.height - thickness;
+      if (onFrame) {
+        painted.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(painted.width) +
+                       static_cast<std::size_t>(x)] = kUnreadPixel;
+      }
+    }
+  }
+}
+
 std::vector<std::pair<int, int>> whiteBands(const PaintedArea& painted, const Rect& area) {
   std::vector<std::pair<int, int>> bands;
   bool inBand = false;
@@ -87,7 +103,8 @@ bool paintedNumberShows(const PaintedArea& painted, const WindowLayout& layout, 
   const Rect box = numberBox(layout.labels[door]);
   for (int y = box.top; y < box.top + box.height; ++y) {
     for (int x = box.left; x < box.left + box.width; ++x) {
-      if (painted.at({x, y}) != fill) {
+      const std::uint32_t pixel = painted.at({x, y});
+      if (pixel != fill && pixel != kUnreadPixel) {
         return true;
       }
     }

@@ -37,6 +37,11 @@ inline std::uint32_t fromPicturePixel(std::uint32_t argb) {
 // The bytes of a test picture of tests/fixtures/pictures.
 std::string testPicture(const std::string& name);
 
+// A pixel left out of what a reading looks at: no colour the windows paint has its top byte set.
+inline constexpr std::uint32_t kUnreadPixel = 0xFF000000;
+// Marks as unread the frame of `thickness` pixels along the inside of `frame`.
+void leaveFrameUnread(PaintedArea& painted, const Rect& frame, int thickness);
+
 // The runs of rows inside `area` that hold white text, top to bottom, as first and last row.
 std::vector<std::pair<int, int>> whiteBands(const PaintedArea& painted, const Rect& area);
 // The fill of a door's circle as painted, read above its label.

@@ -324,9 +324,28 @@ class WindowBehaviourDriver : public BehaviourDriver {
     sweepTheLabels();
     if (!m_painted) {
       m_painted = m_window.paint();
+      leaveFocusMarkUnread(*m_painted);
     }
     return *m_painted;
   }
+  // The focus mark lies over what it marks: a dark and a light frame, two pixels inside a label and
+  // four inside a panel (the contract checks its look). What lies beneath it is not read.
+  void leaveFocusMarkUnread(PaintedArea& painted) {
+    const int focus = m_window.readerFocus();
+    const std::optional<Rect> frame =
+        isDoorElement(focus)       ? std::optional(insideBy(layout().labels[focus], 2))
+        : focus == kVerseElement   ? std::optional(insideBy(layout().versePanel, 4))
+        : focus == kPictureElement ? std::optional(insideBy(layout().picturePanel, 4))
+                                   : std::nullopt;
+    if (frame) {
+      leaveFrameUnread(painted, *frame, 2 * std::max(2, 2 * layout().dpi / kDesignedDpi));
+    }
+  }
+  static Rect insideBy(const Rect& outer, int inset) {
+    return {outer.left + inset, outer.top + inset, outer.width - 2 * inset,
+            outer.height - 2 * inset};
+  }
+
   bool verseShowsNow() {
     if (!m_verseShows) {
       m_verseShows = m_window.reader(kVerseElement).showing;

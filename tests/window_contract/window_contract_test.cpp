@@ -1052,47 +1052,78 @@ TEST_F(WindowContract, ADoorWhoseNumberShowsBesideTheVerseIsReachedByEveryone) {
   }
 }
 
-// Whether `after` differs from `before` only on the edge of `mark` (as thick as the system draws
-// a focus rectangle), and shows a dotted frame there: much of the edge changed, and along its top
-// and bottom most pixels differ from the next one.
-::testing::AssertionResult onlyADottedMark(const PaintedArea& before, const PaintedArea& after,
-                                           const Rect& mark, int border) {
-  int edge = 0;
-  int changed = 0;
-  for (int y = 0; y < after.height; ++y) {
-    for (int x = 0; x < after.width; ++x) {
-      const bool inside = contains(mark, {x, y});
-      const bool inner = contains({mark.left + border, mark.top + border, mark.width - 2 * border,
-                                   mark.height - 2 * border},
-                                  {x, y});
-      const bool onEdge = inside && !inner;
-      edge += onEdge ? 1 : 0;
-      if (before.at({x, y}) != after.at({x, y})) {
-        if (!onEdge) {
-          return ::testing::AssertionFailure() << "changed off the mark at " << x << "," << y;
-        }
-        ++changed;
-      }
+// How wide a run of one shade a low-vision user needs: two pixels at 120 dpi, more above.
+int markRunNeeded(int dpi) {
+  return std::max(2, 2 * dpi / kDesignedDpi);
+}
+
+bool isDark(std::uint32_t pixel) {
+  return (pixel & 0xFF) < 64 && ((pixel >> 8) & 0xFF) < 64 && ((pixel >> 16) & 0xFF) < 64;
+}
+
+bool isLight(std::uint32_t pixel) {
+  return (pixel & 0xFF) > 192 && ((pixel >> 8) & 0xFF) > 192 && ((pixel >> 16) & 0xFF) > 192;
+}
+
+// Whether, crossing each side of `mark` from its edge inwards, at its middle and a quarter along,
+// one meets a dark run and a light run of at least `run` pixels each: the mark shows on any
+// ground, whichever shade that ground has.
+::testing::AssertionResult darkAndLightRuns(const PaintedArea& painted, const Rect& mark, int run) {
+  struct Crossing {
+    Point from;
+    int dx;
+    int dy;
+  };
+  const int right = mark.left + mark.width - 1;
+  const int bottom = mark.top + mark.height - 1;
+  std::vector<Crossing> crossings;
+  for (const int along : {2, 4}) {
+    crossings.push_back({{mark.left + mark.width / along, mark.top}, 0, 1});
+    crossings.push_back({{mark.left + mark.width / along, bottom}, 0, -1});
+    crossings.push_back({{mark.left, mark.top + mark.height / along}, 1, 0});
+    crossings.push_back({{right, mark.top + mark.height / along}, -1, 0});
+  }
+  for (const Crossing& crossing : crossings) {
+    int longestDark = 0;
+    int longestLight = 0;
+    int dark = 0;
+    int light = 0;
+    for (int step = 0; step < 4 * run; ++step) {
+      const std::uint32_t pixel =
+          painted.at({crossing.from.x + step * crossing.dx, crossing.from.y + step * crossing.dy});
+      dark = isDark(pixel) ? dark + 1 : 0;
+      light = isLight(pixel) ? light + 1 : 0;
+      longestDark = std::max(longestDark, dark);
+      longestLight = std::max(longestLight, light);
     }
-  }
-  if (changed <= edge / 4) {
-    return ::testing::AssertionFailure()
-           << changed << " of the mark's " << edge << " pixels changed: no mark";
-  }
-  int alternations = 0;
-  for (const int y : {mark.top, mark.top + mark.height - 1}) {
-    for (int x = mark.left; x + 1 < mark.left + mark.width; ++x) {
-      alternations += after.at({x, y}) != after.at({x + 1, y}) ? 1 : 0;
+    if (longestDark < run || longestLight < run) {
+      return ::testing::AssertionFailure()
+             << "crossing the mark inwards from " << crossing.from.x << "," << crossing.from.y
+             << ": a dark run of " << longestDark << " and a light run of " << longestLight
+             << " pixels, " << run << " needed";
     }
-  }
-  if (alternations <= mark.width * 2 / 3) {
-    return ::testing::AssertionFailure() << alternations << " changes of colour along "
-                                         << 2 * mark.width << " pixels: not dotted";
   }
   return ::testing::AssertionSuccess();
 }
 
-TEST_F(WindowContract, AMouseUserSeesNoFocusMarkUntilAKeyThenADottedOne) {
+// Whether `after` differs from `before` only on the mark's frames, and shows both shades there.
+::testing::AssertionResult onlyAFocusMark(const PaintedArea& before, const PaintedArea& after,
+                                          const Rect& mark, int dpi) {
+  const int frames = 2 * focusMarkBand(dpi);
+  const Rect inner{mark.left + frames, mark.top + frames, mark.width - 2 * frames,
+                   mark.height - 2 * frames};
+  for (int y = 0; y < after.height; ++y) {
+    for (int x = 0; x < after.width; ++x) {
+      const bool onMark = contains(mark, {x, y}) && !contains(inner, {x, y});
+      if (!onMark && before.at({x, y}) != after.at({x, y})) {
+        return ::testing::AssertionFailure() << "changed off the mark at " << x << "," << y;
+      }
+    }
+  }
+  return darkAndLightRuns(after, mark, markRunNeeded(dpi));
+}
+
+TEST_F(WindowContract, AMouseUserSeesNoFocusMarkUntilAKeyThenADarkAndLightOne) {
   start({16, 12});
   const PaintedArea untouched = window().paint();
   // Everything a mouse does that leaves the calendar as it was: a rest until a hint, a right
@@ -1114,11 +1145,11 @@ TEST_F(WindowContract, AMouseUserSeesNoFocusMarkUntilAKeyThenADottedOne) {
   // One key: the mark appears around the number that has the focus, two pixels inside its label
   // (clear of the neighbouring circles), and follows it.
   window().pressKey(TestKey::Tab);
-  EXPECT_TRUE(onlyADottedMark(untouched, window().paint(), insideBy(layout().labels[18], 2),
-                              window().focusBorder()));
+  EXPECT_TRUE(
+      onlyAFocusMark(untouched, window().paint(), insideBy(layout().labels[18], 2), layout().dpi));
   window().pressKey(TestKey::ShiftTab);
-  EXPECT_TRUE(onlyADottedMark(untouched, window().paint(), insideBy(layout().labels[17], 2),
-                              window().focusBorder()));
+  EXPECT_TRUE(
+      onlyAFocusMark(untouched, window().paint(), insideBy(layout().labels[17], 2), layout().dpi));
 }
 
 TEST_F(WindowContract, TheFocusMarkShowsOnThePanelsToo) {
@@ -1151,13 +1182,7 @@ TEST_F(WindowContract, TheFocusMarkShowsOnThePanelsToo) {
     const PaintedArea marked = window().paint();
     // Four pixels inside the panel, clear of the verse panel's sunken edge.
     const Rect mark = insideBy(c.panel(*expected), 4);
-    // Along the mark's top edge, dots alternate with what lies beneath: on a plain panel, every
-    // other pixel differs from the next.
-    int changes = 0;
-    for (int x = mark.left; x + 1 < mark.left + mark.width; ++x) {
-      changes += marked.at({x, mark.top}) != marked.at({x + 1, mark.top}) ? 1 : 0;
-    }
-    EXPECT_GT(changes, mark.width / 3) << "a dotted mark";
+    EXPECT_TRUE(darkAndLightRuns(marked, mark, markRunNeeded(layout().dpi)));
     window().stop();
   }
 }

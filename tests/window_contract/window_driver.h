@@ -181,8 +181,6 @@ class WindowDriver {
   virtual DecodedPicture builtInPhotograph() const = 0;
   // The window's own plain colour, where neither photograph nor panel is painted.
   virtual std::uint32_t windowColour() const = 0;
-  // How thick the system draws a dotted focus rectangle, in pixels.
-  virtual int focusBorder() const = 0;
 
   // --- Input, as the window system delivers it
 

@@ -382,8 +382,6 @@ class X11ContractDriver : public WindowDriver {
   std::uint32_t windowColour() const override {
     return calendarColour(area()->palette().color(QPalette::Window).rgb());
   }
-  // The area draws its own mark, one pixel wide.
-  int focusBorder() const override { return 1; }
 
   void moveTo(Point at) override {
     const Point to = screenPoint(at);
@@ -447,13 +445,11 @@ class X11ContractDriver : public WindowDriver {
     }
     settle();
     if (key == TestKey::F10 && modifiers.empty()) {
-      // The menu opened; Escape closes it, and a second one hands the keys back from the menu
-      // bar to the calendar.
-      EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; },
-                                  kSlowMachineWait));
-      tap(XK_Escape);
-      EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; },
-                                  kSlowMachineWait));
+      // The menu bar took the keys with its first title selected and no menu dropped; Escape
+      // hands them back to the calendar.
+      EXPECT_TRUE(QTest::qWaitFor(
+          [this] { return QApplication::focusWidget() == window().menuBar(); }, kSlowMachineWait));
+      EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
       tap(XK_Escape);
     }
   }
@@ -697,19 +693,25 @@ class X11ContractDriver : public WindowDriver {
     }
   }
 
-  // Chooses `command` from the window's menu bar with the keyboard, as a user does: F10 opens the
-  // first menu, Right moves along the menu bar, Down along the menu, Enter chooses.
+  // Chooses `command` from the window's menu bar with the keyboard, as a user does: F10 selects
+  // the first title, Right moves along the menu bar, Down drops the menu and moves along it, Enter
+  // chooses.
   void chooseFromMenu(MenuCommand command) {
     const auto [menu, item] = menuPlace(command);
+    QMenuBar* bar = window().menuBar();
     tap(XK_F10);
-    const auto open = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return open() != nullptr; }, kSlowMachineWait));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return QApplication::focusWidget() == bar; }, kSlowMachineWait));
     for (std::size_t step = 0; step < menu; ++step) {
-      QMenu* before = open();
       tap(XK_Right);
-      ASSERT_TRUE(
-          QTest::qWaitFor([&] { return open() != nullptr && open() != before; }, kSlowMachineWait));
     }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return bar->activeAction() == bar->actions().at(static_cast<qsizetype>(menu)); },
+        kSlowMachineWait));
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr) << "F10 dropped a menu";
+    const auto open = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
+    tap(XK_Down);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return open() != nullptr; }, kSlowMachineWait));
     for (std::size_t step = 0; step < item; ++step) {
       tap(XK_Down);
     }

@@ -1,7 +1,9 @@
 #include "calendar_accessible.h"
 
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QPointer>
 #include <QWindow>
 
@@ -11,6 +13,7 @@
 #include <utility>
 
 #include "calendar_area.h"
+#include "check_item_accessible.h"
 #include "handler_call.h"
 #include "qt_convert.h"
 
@@ -319,6 +322,12 @@ QAccessibleInterface* calendarAccessibleFactory(const QString& className, QObjec
   if (className == QLatin1String("fp::CalendarArea") && object != nullptr &&
       object->isWidgetType()) {
     return new AreaAccessible(static_cast<CalendarArea*>(object));
+  }
+  if (className == QLatin1String("QAction")) {
+    return checkItemAccessible(qobject_cast<QAction*>(object));
+  }
+  if (className == QLatin1String("QMenu")) {
+    return checkMenuAccessible(qobject_cast<QMenu*>(object));
   }
   return nullptr;
 }

@@ -274,13 +274,13 @@ void CalendarArea::paintVerse(QPainter& painter, const SceneElement& panel) cons
 }
 
 void CalendarArea::paintFocusMark(QPainter& painter, const SceneElement& mark) const {
-  // A one-pixel frame of black and white dots in turn, as a checkerboard lays them: it shows on
-  // the photograph, the circles and the blue panel alike, and its corners meet in step.
-  const QRect bounds = toQRect(mark.bounds);
-  painter.setClipRegion(QRegion(bounds) - QRegion(bounds.adjusted(1, 1, -1, -1)),
-                        Qt::IntersectClip);
-  painter.fillRect(bounds, Qt::white);
-  painter.fillRect(bounds, QBrush(Qt::black, Qt::Dense4Pattern));
+  const FocusMarkStrips strips = focusMarkStrips(mark);
+  for (const Rect& strip : strips.dark) {
+    painter.fillRect(toQRect(strip), toQColor(kFocusMarkDark));
+  }
+  for (const Rect& strip : strips.light) {
+    painter.fillRect(toQRect(strip), toQColor(kFocusMarkLight));
+  }
 }
 
 void CalendarArea::press(QMouseEvent* event) {

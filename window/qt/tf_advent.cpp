@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -234,10 +235,13 @@ void TfAdvent::closeWindow() {
 }
 
 void TfAdvent::openMenu() {
-  // The first menu opens with its first item selected, as Alt and Down would open it.
-  QMenu* first = menuBar()->actions().constFirst()->menu();
-  menuBar()->setActiveAction(first->menuAction());
-  first->setActiveAction(first->actions().constFirst());
+  // F10 selects the first title and drops no menu, as a lone Alt does where the style lets the
+  // menu bar take the keys (Fusion does). Qt has no call for that state, so the window is handed
+  // the Alt tap the menu bar watches for.
+  QKeyEvent altDown(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+  QCoreApplication::sendEvent(this, &altDown);
+  QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+  QCoreApplication::sendEvent(this, &altUp);
 }
 
 void TfAdvent::accessibleChanged(int element, AccessibleChange change) {

@@ -56,13 +56,19 @@ void paintVersePanel(HDC dc, const SceneElement& panel, const CalendarSurface& s
   RestoreDC(dc, saved);
 }
 
-// The system's own dotted focus rectangle. It inverts what lies beneath through the DC's text and
-// background colours, which are set so that every Windows draws it alike.
+// Filled as the Qt window fills it, so that both show the same mark.
 void paintFocusMark(HDC dc, const SceneElement& mark) {
-  const RECT place = toRECT(mark.bounds);
-  SetTextColor(dc, RGB(0, 0, 0));
-  SetBkColor(dc, RGB(255, 255, 255));
-  DrawFocusRect(dc, &place);
+  const FocusMarkStrips strips = focusMarkStrips(mark);
+  const Brush dark(CreateSolidBrush(toColorRef(kFocusMarkDark)));
+  const Brush light(CreateSolidBrush(toColorRef(kFocusMarkLight)));
+  for (const Rect& strip : strips.dark) {
+    const RECT place = toRECT(strip);
+    FillRect(dc, &place, dark.get());
+  }
+  for (const Rect& strip : strips.light) {
+    const RECT place = toRECT(strip);
+    FillRect(dc, &place, light.get());
+  }
 }
 
 }  // namespace

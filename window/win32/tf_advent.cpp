@@ -2,9 +2,13 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
 #include <cwchar>
+#include <optional>
 #include <span>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "calendar_accessible.h"
@@ -15,6 +19,7 @@
 #include "resource_ids.h"
 #include "surface_painter.h"
 #include "system_clock.h"
+#include "verse_wrap.h"
 #include "win32_text.h"
 
 namespace fp::win32 {
@@ -248,6 +253,39 @@ HFONT TfAdvent::verseFontForPainting() {
   return m_verseFont.get();
 }
 
+void TfAdvent::placeReaderCaret() {
+  std::optional<Rect> place;
+  if (m_accessible != nullptr && GetFocus() == m_hwnd &&
+      m_surface.focusedElement() == kVerseElement) {
+    const AccessibleElement verse = m_surface.accessible(kVerseElement);
+    const auto line =
+        static_cast<int>(std::count(verse.text.begin(), verse.text.begin() + verse.caret, '\n'));
+    const HDC dc = GetDC(m_hwnd);
+    {
+      const Selection font(dc, verseFontForPainting());
+      place = verseCaretPlace(m_surface.verseLines(), line, m_surface.layout(), m_surface.dpi(),
+                              [dc](std::string_view piece) {
+                                const std::wstring wide = widen(piece);
+                                SIZE size{};
+                                GetTextExtentPoint32W(dc, wide.c_str(),
+                                                      static_cast<int>(wide.size()), &size);
+                                return static_cast<int>(size.cx);
+                              });
+    }
+    ReleaseDC(m_hwnd, dc);
+  }
+  if (!place) {
+    if (std::exchange(m_caretMade, false)) {
+      DestroyCaret();
+    }
+    return;
+  }
+  if (!m_caretMade) {
+    m_caretMade = CreateCaret(m_hwnd, nullptr, place->width, place->height) != FALSE;
+  }
+  SetCaretPos(place->left, place->top);
+}
+
 // The one paint routine, for WM_PAINT and WM_PRINTCLIENT alike.
 void TfAdvent::paintContent(HDC dc) {
   RECT client;
@@ -353,9 +391,11 @@ LRESULT TfAdvent::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       m_surface.keyboardChanged(true);
       // The system tells of the window; a screen reader then wants the element inside it.
       notifyScreenReaders(EVENT_OBJECT_FOCUS, m_surface.focusedElement());
+      placeReaderCaret();
       return 0;
     case WM_KILLFOCUS:
       m_surface.keyboardChanged(false);
+      placeReaderCaret();
       break;
     // The clock or the time zone was set, or the computer woke: the date may have jumped.
     case WM_TIMECHANGE:
@@ -499,6 +539,7 @@ void TfAdvent::accessibleChanged(int element, AccessibleChange change) {
       if (GetFocus() == m_hwnd) {
         notifyScreenReaders(EVENT_OBJECT_FOCUS, element);
       }
+      placeReaderCaret();
       break;
     case AccessibleChange::State:
       notifyScreenReaders(EVENT_OBJECT_STATECHANGE, element);
@@ -513,7 +554,9 @@ void TfAdvent::accessibleChanged(int element, AccessibleChange change) {
       notifyScreenReaders(EVENT_OBJECT_VALUECHANGE, element);
       break;
     case AccessibleChange::Caret:
-      // MSAA has no caret inside an element's value: there the verse is read whole.
+      // MSAA has no caret inside an element's value: the system caret moves, and the system
+      // tells screen readers of it.
+      placeReaderCaret();
       break;
     case AccessibleChange::Shown:
       notifyScreenReaders(EVENT_OBJECT_SHOW, element);
@@ -524,6 +567,7 @@ void TfAdvent::accessibleChanged(int element, AccessibleChange change) {
       break;
     case AccessibleChange::Hidden:
       notifyScreenReaders(EVENT_OBJECT_HIDE, element);
+      placeReaderCaret();
       break;
   }
 }

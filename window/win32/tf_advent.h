@@ -98,6 +98,10 @@ class TfAdvent : public WindowBase<TfAdvent>, public SurfaceHost {
   LRESULT onGetObject(WPARAM wParam, LPARAM lParam);
   // The verse font, made when a verse is first painted: most starts never need it.
   HFONT verseFontForPainting();
+  // Screen readers and magnifiers follow the system caret: while the verse has the focus and a
+  // reader has asked for the calendar, a caret that is never shown sits at the start of the line
+  // the reader's caret is on. Elsewhere there is none.
+  void placeReaderCaret();
 
   HINSTANCE m_resources;
   std::unique_ptr<TickClock> m_systemClock;
@@ -118,6 +122,7 @@ class TfAdvent : public WindowBase<TfAdvent>, public SurfaceHost {
   bool m_paintedOnce = false;
   bool m_shownOnce = false;
   bool m_trackingLeave = false;
+  bool m_caretMade = false;
 };
 
 }  // namespace fp::win32
