@@ -1,7 +1,8 @@
 #pragma once
 
-// What the calendar controller asks of its window. A window layer (Qt, Win32, or a test's
-// recording view) draws, delivers input and shows dialogs; it decides nothing.
+// What the calendar controller asks of the client area it runs. The calendar surface
+// (core/surface/calendar_surface.h) is that area for both windows, and tests put a recording view
+// in its place; whatever carries these out decides nothing of the calendar's rules.
 
 #include <array>
 #include <cstdint>

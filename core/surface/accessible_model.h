@@ -63,7 +63,7 @@ enum class AccessibleChange {
   Hidden,       // a panel went
 };
 
-// The area's name: the window's caption.
+// The area's name is the window's caption (WindowLayout::caption); the verse panel's is this.
 inline constexpr std::string_view kVersePanelAccessibleName = "Vers";
 // The picture panel's name when its picture is not one the calendar ships.
 inline constexpr std::string_view kPicturePanelAccessibleName = "Bild";
@@ -98,7 +98,7 @@ std::string noDoorTowardText(Direction direction);
 std::string panelClosedText(int panel);
 
 // Where the calendar stands as it comes up, for a screen reader to say first: "17. Dezember:
-// heute Tür 17; 16 verpasst, 7 kommen noch". `presentations` is indexed by door - 1.
+// heute Tür 17; 16 verpasst, 7 kommen noch".
 std::string calendarSummary(CapturedDate date, const PerDoor<Presentation>& presentations);
 
 // What a picture shows, for the pictures the calendar ships (recognised by their file's digest);

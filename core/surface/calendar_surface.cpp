@@ -47,7 +47,7 @@ void CalendarSurface::setLayout(const WindowLayout& layout, int dpi) {
     moveFocus(m_state.verseVisible ? kVerseElement : focusAfterPanel(focus));
   }
   placeFocusMark();
-  m_host.repaint({0, 0, layout.clientSize.width, layout.clientSize.height});
+  m_host.repaintArea({0, 0, layout.clientSize.width, layout.clientSize.height});
   followPointer();
 }
 
@@ -93,7 +93,7 @@ bool CalendarSurface::menuChecked(MenuCommand command) const {
 
 void CalendarSurface::setCircleColour(int door, std::uint32_t colour) {
   m_state.circleColours[door] = colour;
-  m_host.repaint(m_layout.circles[door]);
+  m_host.repaintArea(m_layout.circles[door]);
   // The colour says whether the door is opened.
   m_host.accessibleChanged(door, AccessibleChange::Name);
 }
@@ -103,7 +103,7 @@ void CalendarSurface::setLabelState(int door, bool enabled, std::string_view hin
   label(door).hint = std::string(hint);
   m_hints.labelsChanged();
   publishHint();
-  m_host.repaint(m_layout.labels[door]);
+  m_host.repaintArea(m_layout.labels[door]);
   m_host.accessibleChanged(door, AccessibleChange::State);
   m_host.accessibleChanged(door, AccessibleChange::Name);
   m_host.accessibleChanged(door, AccessibleChange::Description);
@@ -119,24 +119,24 @@ void CalendarSurface::setLabelVisible(int door, bool visible) {
   label(door).visible = visible;
   m_hints.labelsChanged();
   publishHint();
-  m_host.repaint(m_layout.labels[door]);
+  m_host.repaintArea(m_layout.labels[door]);
   m_host.accessibleChanged(door, AccessibleChange::State);
   followPointer();
 }
 
 void CalendarSurface::setHintsChecked(bool checked) {
-  m_host.setHintsChecked(checked);
+  m_host.showHintsChecked(checked);
 }
 
 void CalendarSurface::setBackgroundVisible(bool visible) {
   m_state.backgroundVisible = visible;
-  m_host.repaint(m_layout.background);
+  m_host.repaintArea(m_layout.background);
 }
 
 void CalendarSurface::showVerse(const std::vector<std::string>& lines) {
   const bool wasVisible = std::exchange(m_state.verseVisible, true);
   m_state.verseLines = lines;
-  m_host.repaint(m_layout.versePanel);
+  m_host.repaintArea(m_layout.versePanel);
   if (!wasVisible) {
     m_host.accessibleChanged(kVerseElement, AccessibleChange::Shown);
     announceDoorsBeneathVerse();
@@ -151,7 +151,7 @@ void CalendarSurface::showVerse(const std::vector<std::string>& lines) {
 void CalendarSurface::hideVerse() {
   m_state.verseLines.clear();
   m_state.verseVisible = false;
-  m_host.repaint(m_layout.versePanel);
+  m_host.repaintArea(m_layout.versePanel);
   m_host.accessibleChanged(kVerseElement, AccessibleChange::Hidden);
   announceDoorsBeneathVerse();
   followPointer();
@@ -162,7 +162,7 @@ void CalendarSurface::showPicture(DecodedPicture picture) {
   m_picture = std::move(picture);
   m_state.pictureSize = {m_picture.width, m_picture.height};
   growPicture();
-  m_host.repaint(m_layout.picturePanel);
+  m_host.repaintArea(m_layout.picturePanel);
   if (!wasVisible) {
     m_host.accessibleChanged(kPictureElement, AccessibleChange::Shown);
   }
@@ -177,7 +177,7 @@ void CalendarSurface::hidePicture() {
   m_grownPicture = DecodedPicture{};
   m_state.pictureSize = {};
   m_state.pictureVisible = false;
-  m_host.repaint(m_layout.picturePanel);
+  m_host.repaintArea(m_layout.picturePanel);
   m_host.accessibleChanged(kPictureElement, AccessibleChange::Hidden);
   followPointer();
 }
@@ -197,11 +197,11 @@ void CalendarSurface::announceDoorsBeneathVerse() {
 }
 
 void CalendarSurface::showInformation(const std::string& caption, const std::string& text) {
-  m_host.showInformation(caption, text);
+  m_host.showInformationBox(caption, text);
 }
 
 void CalendarSurface::closeWindow() {
-  m_host.closeWindow();
+  m_host.closeCalendarWindow();
 }
 
 }  // namespace fp

@@ -48,17 +48,17 @@ class SurfaceHost {
  public:
   virtual ~SurfaceHost() = default;
   // Part of the client area changed and is to be painted again.
-  virtual void repaint(Rect area) = 0;
+  virtual void repaintArea(Rect area) = 0;
   // The door hint to show now, or none.
   virtual void showHint(const std::optional<ShownHint>& hint) = 0;
   // The check mark of "Hints anzeigen".
-  virtual void setHintsChecked(bool checked) = 0;
+  virtual void showHintsChecked(bool checked) = 0;
   // A modal information box with one OK button, owned by the calendar window.
-  virtual void showInformation(const std::string& caption, const std::string& text) = 0;
+  virtual void showInformationBox(const std::string& caption, const std::string& text) = 0;
   // Closes the calendar window, which ends the program.
-  virtual void closeWindow() = 0;
+  virtual void closeCalendarWindow() = 0;
   // Hands the keys to the menu bar, its first title selected and no menu dropped (F10).
-  virtual void openMenu() = 0;
+  virtual void selectMenuBar() = 0;
   // Something a screen reader tells its user of; `element` numbers it as accessible() does.
   virtual void accessibleChanged(int element, AccessibleChange change) = 0;
 };

@@ -50,7 +50,7 @@ bool CalendarSurface::answerKey(Key key) {
   const int focus = focusedElement();
   switch (key) {
     case Key::Menu:
-      m_host.openMenu();
+      m_host.selectMenuBar();
       return true;
     case Key::Tab:
     case Key::BackTab:
@@ -207,11 +207,11 @@ void CalendarSurface::placeFocusMark() {
     return;
   }
   if (m_state.focusMark) {
-    m_host.repaint(*m_state.focusMark);
+    m_host.repaintArea(*m_state.focusMark);
   }
   m_state.focusMark = mark;
   if (mark) {
-    m_host.repaint(*mark);
+    m_host.repaintArea(*mark);
   }
 }
 

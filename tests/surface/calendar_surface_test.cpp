@@ -634,7 +634,7 @@ TEST_F(CalendarSurfaceTest, AtMidnightAShownPanelStaysAShowingHintGoesAndScreenR
 TEST_F(CalendarSurfaceTest, F10HandsTheKeysToTheMenuBarAndOtherKeysAreHandedOn) {
   CalendarSurface& surface = start({12, 12});
   EXPECT_TRUE(surface.keyPressed(Key::Menu));
-  EXPECT_EQ(m_host.menusOpened, 1);
+  EXPECT_EQ(m_host.menuBarSelections, 1);
   EXPECT_FALSE(surface.keyPressed(Key::Other));
   EXPECT_FALSE(surface.keyPressed(Key::Escape)) << "no panel to close";
   EXPECT_TRUE(surface.keyPressed(Key::Tab));
@@ -688,7 +688,7 @@ TEST_F(CalendarSurfaceTest, HeldAndModifiedKeysActOnlyAsTheRuleSays) {
   }
   CalendarSurface& surface = start({12, 12});
   EXPECT_FALSE(surface.keyPressed(KeyPress(Key::Menu, shift))) << "Shift+F10 opens no menu";
-  EXPECT_EQ(m_host.menusOpened, 0);
+  EXPECT_EQ(m_host.menuBarSelections, 0);
 }
 
 }  // namespace

@@ -16,14 +16,14 @@ namespace fp::test {
 
 class RecordingHost : public SurfaceHost {
  public:
-  void repaint(Rect area) override { repainted.push_back(area); }
+  void repaintArea(Rect area) override { repainted.push_back(area); }
   void showHint(const std::optional<ShownHint>& shown) override { hint = shown; }
-  void setHintsChecked(bool checked) override { hintsChecked = checked; }
-  void showInformation(const std::string& caption, const std::string& text) override {
+  void showHintsChecked(bool checked) override { hintsChecked = checked; }
+  void showInformationBox(const std::string& caption, const std::string& text) override {
     information = {caption, text};
   }
-  void closeWindow() override { closed = true; }
-  void openMenu() override { ++menusOpened; }
+  void closeCalendarWindow() override { closed = true; }
+  void selectMenuBar() override { ++menuBarSelections; }
   void accessibleChanged(int element, AccessibleChange change) override {
     announced.emplace_back(element, change);
   }
@@ -33,7 +33,7 @@ class RecordingHost : public SurfaceHost {
   bool hintsChecked = true;
   std::optional<std::pair<std::string, std::string>> information;  // the last: caption, text
   bool closed = false;
-  int menusOpened = 0;
+  int menuBarSelections = 0;
   std::vector<std::pair<int, AccessibleChange>> announced;
 };
 

@@ -9,7 +9,7 @@
 
 #include "dialog_texts.h"
 #include "handler_call.h"
-#include "message_boxes.h"
+#include "message_dialog.h"
 #include "tf_advent.h"
 
 namespace fp {

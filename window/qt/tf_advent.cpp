@@ -19,7 +19,7 @@
 #include "calendar_area.h"
 #include "handler_call.h"
 #include "input_transparency.h"
-#include "message_boxes.h"
+#include "message_dialog.h"
 #include "picture_decoder.h"
 #include "platform_resolution.h"
 #include "qt_convert.h"
@@ -189,7 +189,7 @@ void TfAdvent::showEvent(QShowEvent* event) {
   applyResolution();
 }
 
-void TfAdvent::repaint(Rect area) {
+void TfAdvent::repaintArea(Rect area) {
   m_area->update(m_area->qtRect(area));
 }
 
@@ -222,19 +222,19 @@ void TfAdvent::showHint(const std::optional<ShownHint>& hint) {
   letPointerThrough(*m_hintTip);
 }
 
-void TfAdvent::setHintsChecked(bool checked) {
+void TfAdvent::showHintsChecked(bool checked) {
   menuAction(MenuCommand::SettingsHints)->setChecked(checked);
 }
 
-void TfAdvent::showInformation(const std::string& caption, const std::string& text) {
-  fp::showInformation(this, caption, text);
+void TfAdvent::showInformationBox(const std::string& caption, const std::string& text) {
+  informationBox(this, caption, text);
 }
 
-void TfAdvent::closeWindow() {
+void TfAdvent::closeCalendarWindow() {
   close();
 }
 
-void TfAdvent::openMenu() {
+void TfAdvent::selectMenuBar() {
   // F10 selects the first title and drops no menu, as a lone Alt does where the style lets the
   // menu bar take the keys (Fusion does). Qt has no call for that state, so the window is handed
   // the Alt tap the menu bar watches for.

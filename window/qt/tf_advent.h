@@ -14,7 +14,7 @@
 #include <string>
 
 #include "calendar_surface.h"
-#include "steady_window_clock.h"
+#include "system_clock.h"
 #include "window_layout.h"
 
 class QAction;
@@ -35,11 +35,11 @@ class TfAdvent : public QMainWindow, public SurfaceHost {
 
   // Throws when the built-in background cannot be loaded: then there is no window.
   TfAdvent(DateSource today, ResolutionSource resolution,
-           std::unique_ptr<TickClock> clock = std::make_unique<SteadyWindowClock>(),
+           std::unique_ptr<TickClock> clock = std::make_unique<SystemClock>(),
            QWidget* parent = nullptr);
   // Builds the window for a screen of `dpi` pixels per inch, whatever the screen says.
   TfAdvent(DateSource today, int dpi,
-           std::unique_ptr<TickClock> clock = std::make_unique<SteadyWindowClock>(),
+           std::unique_ptr<TickClock> clock = std::make_unique<SystemClock>(),
            QWidget* parent = nullptr);
   ~TfAdvent() override;
 
@@ -52,12 +52,12 @@ class TfAdvent : public QMainWindow, public SurfaceHost {
   QAction* menuAction(MenuCommand command) const;
 
   // SurfaceHost.
-  void repaint(Rect area) override;
+  void repaintArea(Rect area) override;
   void showHint(const std::optional<ShownHint>& hint) override;
-  void setHintsChecked(bool checked) override;
-  void showInformation(const std::string& caption, const std::string& text) override;
-  void closeWindow() override;
-  void openMenu() override;
+  void showHintsChecked(bool checked) override;
+  void showInformationBox(const std::string& caption, const std::string& text) override;
+  void closeCalendarWindow() override;
+  void selectMenuBar() override;
   void accessibleChanged(int element, AccessibleChange change) override;
 
  protected:

@@ -1,6 +1,7 @@
 #pragma once
 
-// GDI handles that free themselves, and the drawing helpers the window's parts share.
+// Handles that free themselves (GDI objects, icons), and the drawing helpers the window's parts
+// share.
 
 #include <windows.h>
 
@@ -13,28 +14,28 @@
 
 namespace fp::win32 {
 
-// Owns one GDI object (font, brush, pen, bitmap) and deletes it with itself.
-template <class Handle>
-class GdiObject {
+// Owns one handle and frees it with itself, the way `Free` frees its kind.
+template <class Handle, class Free>
+class OwnedHandle {
  public:
-  GdiObject() = default;
-  explicit GdiObject(Handle handle) : m_handle(handle) {}
-  GdiObject(GdiObject&& other) noexcept : m_handle(std::exchange(other.m_handle, nullptr)) {}
-  GdiObject& operator=(GdiObject&& other) noexcept {
+  OwnedHandle() = default;
+  explicit OwnedHandle(Handle handle) : m_handle(handle) {}
+  OwnedHandle(OwnedHandle&& other) noexcept : m_handle(std::exchange(other.m_handle, nullptr)) {}
+  OwnedHandle& operator=(OwnedHandle&& other) noexcept {
     if (this != &other) {
       reset(std::exchange(other.m_handle, nullptr));
     }
     return *this;
   }
-  GdiObject(const GdiObject&) = delete;
-  GdiObject& operator=(const GdiObject&) = delete;
-  ~GdiObject() { reset(); }
+  OwnedHandle(const OwnedHandle&) = delete;
+  OwnedHandle& operator=(const OwnedHandle&) = delete;
+  ~OwnedHandle() { reset(); }
 
   Handle get() const { return m_handle; }
   explicit operator bool() const { return m_handle != nullptr; }
   void reset(Handle handle = nullptr) {
     if (m_handle != nullptr) {
-      DeleteObject(m_handle);
+      Free{}(m_handle);
     }
     m_handle = handle;
   }
@@ -43,10 +44,18 @@ class GdiObject {
   Handle m_handle = nullptr;
 };
 
-using Font = GdiObject<HFONT>;
-using Brush = GdiObject<HBRUSH>;
-using Pen = GdiObject<HPEN>;
-using Bitmap = GdiObject<HBITMAP>;
+struct DeleteGdiObject {
+  void operator()(HGDIOBJ object) const { DeleteObject(object); }
+};
+struct DestroyIconHandle {
+  void operator()(HICON icon) const { DestroyIcon(icon); }
+};
+
+using Font = OwnedHandle<HFONT, DeleteGdiObject>;
+using Brush = OwnedHandle<HBRUSH, DeleteGdiObject>;
+using Pen = OwnedHandle<HPEN, DeleteGdiObject>;
+using Bitmap = OwnedHandle<HBITMAP, DeleteGdiObject>;
+using Icon = OwnedHandle<HICON, DestroyIconHandle>;
 
 // Selects an object into a device context and puts the previous one back.
 class Selection {

@@ -207,7 +207,7 @@ INT_PTR runDialog(HWND owner, const DialogContent& content) {
 
 }  // namespace
 
-void showInformation(HWND owner, const std::string& caption, const std::string& text) {
+void informationBox(HWND owner, const std::string& caption, const std::string& text) {
   const DialogContent content{widen(caption), widen(text), IDI_INFORMATION, {{IDOK, L"&OK"}}};
   runDialog(owner, content);
 }

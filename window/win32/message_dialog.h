@@ -18,7 +18,7 @@ inline constexpr int kDialogIconId = 101;
 
 // Caption and text as given, the system's information icon, one "&OK" button. Enter, Space, Esc
 // and the close box all end it.
-void showInformation(HWND owner, const std::string& caption, const std::string& text);
+void informationBox(HWND owner, const std::string& caption, const std::string& text);
 
 // The error report: an error icon, errorReportText(message), "&OK" (default; Esc and the close box
 // answer the same) and "Abort".

@@ -147,12 +147,6 @@ TfAdvent::~TfAdvent() {
     m_accessible->disconnect();
     m_accessible->Release();
   }
-  if (m_bigIcon != nullptr) {
-    DestroyIcon(m_bigIcon);
-  }
-  if (m_smallIcon != nullptr) {
-    DestroyIcon(m_smallIcon);
-  }
 }
 
 void TfAdvent::show(int showCommand) {
@@ -235,14 +229,9 @@ void TfAdvent::setIcons() {
   HICON small = load(SM_CXSMICON);
   SendMessageW(m_hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
   SendMessageW(m_hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
-  if (m_bigIcon != nullptr) {
-    DestroyIcon(m_bigIcon);
-  }
-  if (m_smallIcon != nullptr) {
-    DestroyIcon(m_smallIcon);
-  }
-  m_bigIcon = big;
-  m_smallIcon = small;
+  // The window keeps showing the old icons until the new ones are set: only then may they go.
+  m_bigIcon.reset(big);
+  m_smallIcon.reset(small);
 }
 
 HFONT TfAdvent::verseFontForPainting() {
@@ -494,7 +483,7 @@ LRESULT TfAdvent::onGetObject(WPARAM wParam, LPARAM lParam) {
   return m_accessible->answer(wParam);
 }
 
-void TfAdvent::repaint(Rect area) {
+void TfAdvent::repaintArea(Rect area) {
   if (m_hwnd != nullptr) {
     const RECT place = toRECT(area);
     InvalidateRect(m_hwnd, &place, FALSE);
@@ -505,20 +494,20 @@ void TfAdvent::showHint(const std::optional<ShownHint>& hint) {
   m_hintTip.show(hint);
 }
 
-void TfAdvent::setHintsChecked(bool checked) {
+void TfAdvent::showHintsChecked(bool checked) {
   CheckMenuItem(m_menu, kSettingsHintsCommand,
                 MF_BYCOMMAND | static_cast<UINT>(checked ? MF_CHECKED : MF_UNCHECKED));
 }
 
-void TfAdvent::showInformation(const std::string& caption, const std::string& text) {
-  win32::showInformation(m_hwnd, caption, text);
+void TfAdvent::showInformationBox(const std::string& caption, const std::string& text) {
+  informationBox(m_hwnd, caption, text);
 }
 
-void TfAdvent::closeWindow() {
+void TfAdvent::closeCalendarWindow() {
   DestroyWindow(m_hwnd);
 }
 
-void TfAdvent::openMenu() {
+void TfAdvent::selectMenuBar() {
   // Posted: the menu's own message loop runs once this key is done.
   PostMessageW(m_hwnd, WM_SYSCOMMAND, SC_KEYMENU, 0);
 }

@@ -69,12 +69,12 @@ class TfAdvent : public WindowBase<TfAdvent>, public SurfaceHost {
   HFONT verseFont() const { return m_verseFont.get(); }
 
   // SurfaceHost.
-  void repaint(Rect area) override;
+  void repaintArea(Rect area) override;
   void showHint(const std::optional<ShownHint>& hint) override;
-  void setHintsChecked(bool checked) override;
-  void showInformation(const std::string& caption, const std::string& text) override;
-  void closeWindow() override;
-  void openMenu() override;
+  void showHintsChecked(bool checked) override;
+  void showInformationBox(const std::string& caption, const std::string& text) override;
+  void closeCalendarWindow() override;
+  void selectMenuBar() override;
   void accessibleChanged(int element, AccessibleChange change) override;
 
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -117,8 +117,8 @@ class TfAdvent : public WindowBase<TfAdvent>, public SurfaceHost {
 
   Font m_doorFont;
   Font m_verseFont;
-  HICON m_bigIcon = nullptr;
-  HICON m_smallIcon = nullptr;
+  Icon m_bigIcon;
+  Icon m_smallIcon;
   bool m_paintedOnce = false;
   bool m_shownOnce = false;
   bool m_trackingLeave = false;

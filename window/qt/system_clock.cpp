@@ -1,11 +1,11 @@
-#include "steady_window_clock.h"
+#include "system_clock.h"
 
 #include <chrono>
 #include <utility>
 
 namespace fp {
 
-SteadyWindowClock::SteadyWindowClock() {
+SystemClock::SystemClock() {
   m_timer.setSingleShot(true);
   m_timer.setTimerType(Qt::PreciseTimer);
   QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
@@ -17,11 +17,11 @@ SteadyWindowClock::SteadyWindowClock() {
   });
 }
 
-Millis SteadyWindowClock::now() const {
+Millis SystemClock::now() const {
   return std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now().time_since_epoch());
 }
 
-void SteadyWindowClock::requestTick(std::optional<Millis> delay, std::function<void()> tick) {
+void SystemClock::requestTick(std::optional<Millis> delay, std::function<void()> tick) {
   if (!delay || !tick) {
     m_timer.stop();
     m_tick = nullptr;

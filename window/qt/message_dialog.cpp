@@ -1,4 +1,4 @@
-#include "message_boxes.h"
+#include "message_dialog.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -8,7 +8,7 @@
 
 namespace fp {
 
-void showInformation(QWidget* owner, const std::string& caption, const std::string& text) {
+void informationBox(QWidget* owner, const std::string& caption, const std::string& text) {
   QMessageBox box(QMessageBox::Information, toQString(caption), toQtText(text),
                   QMessageBox::NoButton, owner);
   QPushButton* ok = box.addButton(QStringLiteral("&OK"), QMessageBox::AcceptRole);

@@ -12,9 +12,9 @@
 
 namespace fp {
 
-class SteadyWindowClock : public TickClock {
+class SystemClock : public TickClock {
  public:
-  SteadyWindowClock();
+  SystemClock();
   Millis now() const override;
   void requestTick(std::optional<Millis> delay, std::function<void()> tick) override;
 
