@@ -1,8 +1,10 @@
 #pragma once
 
 // What the behaviour table asks of a layer: start the calendar, act as a user would, and tell
-// what the user would see. The recording view, the Qt window and the Win32 window each have a
-// small driver; the table and its checks are one.
+// what the user would see. Two drivers: one over the surface alone (recording_driver_test.cpp), and
+// one over a real window (tests/window_contract/window_behaviour_driver.cpp), which runs on the Qt
+// window and on the Win32 window through each one's window-contract driver. The table and its
+// checks are one.
 
 #include <gtest/gtest.h>
 
