@@ -54,6 +54,12 @@ class CalendarSurfaceTest : public ::testing::Test {
     m_clock.time += Millis(100);
     press(at);
   }
+  // Door 3's picture as a door would have written it: opening door 3 shows it on any day.
+  void placePictureOfDay3() const {
+    std::filesystem::create_directories(m_dir.path() / "bilder");
+    std::filesystem::copy_file(std::string(FP_TEST_FIXTURES_DIR) + "/pictures/baseline.jpg",
+                               m_dir / "bilder/tag3.jpg");
+  }
   bool exists(const std::string& relative) const {
     return std::filesystem::exists(m_dir.path() / relative);
   }
@@ -154,9 +160,7 @@ TEST_F(CalendarSurfaceTest, APanelClosesOnAPressAndAReleaseBothOnIt) {
 }
 
 TEST_F(CalendarSurfaceTest, APictureClosesWhereNoLabelCoversItAndItsLabelsReturn) {
-  std::filesystem::create_directories(m_dir.path() / "bilder");
-  std::filesystem::copy_file(std::string(FP_TEST_FIXTURES_DIR) + "/pictures/baseline.jpg",
-                             m_dir / "bilder/tag3.jpg");
+  placePictureOfDay3();
   CalendarSurface& surface = start({5, 12});
   doubleClick(label(3));
   ASSERT_TRUE(surface.state().pictureVisible);
@@ -176,9 +180,7 @@ TEST_F(CalendarSurfaceTest, APictureClosesWhereNoLabelCoversItAndItsLabelsReturn
 // A screen reader's "next" and "previous" go as Tab goes: past the labels a picture hides, on to
 // the picture, and not round at the ends.
 TEST_F(CalendarSurfaceTest, AReadersNextAndPreviousFollowTheTabOrder) {
-  std::filesystem::create_directories(m_dir.path() / "bilder");
-  std::filesystem::copy_file(std::string(FP_TEST_FIXTURES_DIR) + "/pictures/baseline.jpg",
-                             m_dir / "bilder/tag3.jpg");
+  placePictureOfDay3();
   CalendarSurface& surface = start({5, 12});
   doubleClick(label(3));
   ASSERT_TRUE(surface.state().pictureVisible);
@@ -234,9 +236,7 @@ TEST_F(CalendarSurfaceTest, HintsFollowThePointerOnTheClockAndOnlyOverVisibleLab
 }
 
 TEST_F(CalendarSurfaceTest, ScreenReadersAreToldOfEveryChangeTheyCanSee) {
-  std::filesystem::create_directories(m_dir.path() / "bilder");
-  std::filesystem::copy_file(std::string(FP_TEST_FIXTURES_DIR) + "/pictures/baseline.jpg",
-                             m_dir / "bilder/tag3.jpg");
+  placePictureOfDay3();
   CalendarSurface& surface = start({12, 12});
   using Change = AccessibleChange;
   using Changes = std::vector<std::pair<int, Change>>;
