@@ -38,4 +38,10 @@ mkfifo "$keyboard_dir/keys"
   done
 ) &
 keyboard_pid=$!
-FP_X_KEYBOARD="Z:$keyboard_dir/keys" "$wine_run" "$prefix" "$program" "$@"
+# A library the test asks for (FP_WINE_PRELOAD) goes into the test program's process alone, not
+# into the X server or the keyboard's helper.
+preload=()
+if [ -n "${FP_WINE_PRELOAD-}" ]; then
+  preload=(env "LD_PRELOAD=$FP_WINE_PRELOAD")
+fi
+FP_X_KEYBOARD="Z:$keyboard_dir/keys" "${preload[@]}" "$wine_run" "$prefix" "$program" "$@"

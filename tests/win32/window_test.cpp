@@ -8,8 +8,10 @@
 #include <commctrl.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "error_policy.h"
 #include "fake_local_clock.h"
 #include "layout_expectations.h"
+#include "local_date.h"
 #include "monitor_facts.h"
 #include "program.h"
 #include "verse_wrap.h"
@@ -157,6 +160,41 @@ TEST_F(Win32WindowTest, TheDateIsReadAgainAtMidnightAndWhenWindowsSaysItMayHaveJ
     EXPECT_EQ(circleColour(5), RGB(255, 0, 0)) << "painted";
     stop();
   }
+}
+
+// Run by CTest under libfaketime (tests/win32/CMakeLists.txt), with the clock started seconds
+// before midnight on 5 December: the system's date and the window's own timer, nothing stepped by
+// hand.
+class Win32WindowAcrossMidnight : public Win32WindowTest {};
+
+TEST_F(Win32WindowAcrossMidnight, OpensTheNewDaysDoorAndShowsYesterdaysAsMissed) {
+  if (std::getenv("FP_FAKED_MIDNIGHT") == nullptr) {
+    GTEST_SKIP() << "needs the system's clock faked to just before midnight";
+  }
+  m_window = std::make_unique<TfAdvent>(GetModuleHandleW(nullptr), localDay);
+  m_window->show(SW_SHOWNORMAL);
+  SetForegroundWindow(window());
+  m_layout = scaledLayout(m_window->dpi());
+  waitUntilReady(window());
+  ASSERT_EQ(m_window->controller().capturedDay(), 5) << "started after midnight: start it earlier";
+  const SurfaceState& state = m_window->surface().state();
+  EXPECT_EQ(state.circleColours[5], kYellow);
+
+  // Midnight is seconds away; the bound only ends a run whose clock was not faked as set.
+  pumpUntil([this] { return m_window->controller().capturedDay() != 5; }, 30000);
+  ASSERT_EQ(m_window->controller().capturedDay(), 6);
+  settle(window());
+  EXPECT_EQ(state.circleColours[5], kRed);
+  EXPECT_FALSE(state.labels[5].enabled);
+  EXPECT_EQ(state.circleColours[6], kYellow);
+  EXPECT_TRUE(state.labels[6].enabled);
+  EXPECT_EQ(circleColour(5), RGB(255, 0, 0)) << "painted";
+  EXPECT_EQ(circleColour(6), RGB(255, 255, 0)) << "painted";
+
+  doubleClick(6);
+  EXPECT_TRUE(std::filesystem::exists(path("texte/tag6.txt")));
+  EXPECT_TRUE(state.verseVisible);
+  EXPECT_EQ(state.circleColours[6], kLime);
 }
 
 // ---------------------------------------------------------------------------------------------

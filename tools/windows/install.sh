@@ -12,6 +12,7 @@ packages=(
   fonts-comic-neue            # the verse panel's stand-in face, built into the executable
   xvfb                        # the display the window tests run on
   xdotool                     # a key held on that display's keyboard, as wine reads one
+  libfaketime                 # the window across a real midnight on a faked system clock
 )
 
 exec bash "$(dirname "$0")/../install_packages.sh" "${packages[@]}"
