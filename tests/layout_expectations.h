@@ -24,7 +24,7 @@ struct ExpectedLayout {
   int verseRowPitch;
 };
 
-inline constexpr std::array<ExpectedLayout, 3> kExpectedLayouts{{
+inline constexpr std::array<ExpectedLayout, 4> kExpectedLayouts{{
     {96,
      {802, 516},
      {506, 454, 48, 40},
@@ -56,6 +56,18 @@ inline constexpr std::array<ExpectedLayout, 3> kExpectedLayouts{{
      20,
      {331, 259, 540, 286},
      23},
+    // 1603.2 by 1032, 739.2 wide, the picture 417.6 by 262.4 at 768 by 548.8, fonts 52.8 and
+    // 27.2, inset 9.6, pitch 30.4: a 200 % desktop.
+    {192,
+     {1603, 1032},
+     {1011, 907, 96, 80},
+     {1011, 896, 96, 96},
+     {432, 336, 739, 400},
+     {418, 262, 768, 549},
+     53,
+     27,
+     {442, 346, 720, 381},
+     30},
 }};
 
 // The row for `dpi`, or nullptr where the table has none.

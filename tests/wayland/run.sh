@@ -3,8 +3,9 @@
 # - under a headless weston at output scale 1 and 2, its first frame is what X11 shows at 96 and
 #   192 dpi (frame_check), and its app id is the desktop file's name;
 # - under a weston nested in Xvfb, at output scale 2, a double-click on a door's number opens it
-#   and a click on the verse closes it, and with another client active a door's hint is a popup
-#   of the calendar's surface that leaves the keyboard with that client;
+#   and a click on the verse closes it, the help box chosen by keys is a child window of the
+#   calendar's, and with another client active a door's hint is a popup of the calendar's surface
+#   that leaves the keyboard with that client;
 # - on X11 (the same Xvfb), asked for by QT_QPA_PLATFORM while a Wayland display is there too, the
 #   window keeps its place, its class is the desktop file's StartupWMClass, and it is laid out for
 #   the resolution the desktop sets in its X resources (Xft.dpi), as a desktop's settings do.
@@ -162,6 +163,22 @@ click_on 5 2
 check "nested: a double-click on door 5's number shows its verse" within 10 verse_is shown
 click_on verse
 check "nested: a click on the verse closes it" within 10 verse_is gone
+
+# The help box, chosen by keys, is a dialog of the calendar's: a toplevel whose parent is the
+# calendar's, which a compositor keeps above the calendar and places by it.
+calendar_toplevel=$(grep -o 'get_toplevel(new id xdg_toplevel@[0-9]*' "$folder.log" | head -n 1 |
+  grep -o '[0-9]*$')
+lines_before=$(wc -l <"$folder.log")
+xdotool key --delay 300 F10 Right Right Down Return
+since_help() { tail -n +"$((lines_before + 1))" "$folder.log"; }
+help_is_a_child() {
+  since_help | grep -q 'xdg_toplevel@[0-9]*\.set_title("Hilfe zu "Flockenpforte"")' &&
+    since_help | grep -q "xdg_toplevel@[0-9]*\\.set_parent(xdg_toplevel@$calendar_toplevel)"
+}
+check "nested: the help box is a window whose parent is the calendar's" wait_for 10 help_is_a_child
+xdotool key Return
+help_gone() { since_help | grep -q 'xdg_toplevel@[0-9]*\.destroy()'; }
+check "nested: Enter closes the help box" wait_for 10 help_gone
 
 # A hint while another program has the keyboard: a popup of the calendar's own surface, which
 # leaves the keyboard where it is. A small client, whose log tells where the keyboard is, comes up

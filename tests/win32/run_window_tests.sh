@@ -26,6 +26,10 @@ finish() {
 }
 trap finish EXIT
 
+# Above 144 dpi the window is wider than the default screen: a 200 % desktop's screen.
+if [ "$dpi" -gt 144 ]; then
+  export XVFB_SCREEN=${XVFB_SCREEN:-2560x1440x24}
+fi
 start_xvfb
 prepare_window_prefix "$prefix" "$dpi"
 mkfifo "$keyboard_dir/keys"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs a test program on an X server of its own with a window manager, as the calendar runs on a
-# desktop: a private Xvfb the size of a common screen, openbox, which places, activates and hands
-# the keyboard focus back after a dialog, and Qt on X11.
+# desktop: a private Xvfb the size of a common screen, large enough for the window at 192 dpi,
+# openbox, which places, activates and hands the keyboard focus back after a dialog, and Qt on X11.
 # Usage: run_on_x_server.sh PROGRAM [ARGUMENTS...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -20,7 +20,7 @@ finish() {
 }
 trap finish EXIT
 
-XVFB_SCREEN=1920x1080x24 start_xvfb
+XVFB_SCREEN=2560x1440x24 start_xvfb
 # openbox's own settings, not the user's, and no session manager.
 XDG_CONFIG_HOME="$config" openbox --sm-disable >"$config/openbox.log" 2>&1 &
 openbox_pid=$!

@@ -197,7 +197,7 @@ class X11ContractDriver : public WindowDriver {
     QCoreApplication::instance()->removeNativeEventFilter(&m_markers);
   }
 
-  std::vector<int> resolutions() const override { return {kDesignedDpi, 96, 144}; }
+  std::vector<int> resolutions() const override { return {kDesignedDpi, 96, 144, 192}; }
 
   void start(CapturedDate date, int dpi) override {
     stop();
