@@ -26,10 +26,10 @@ finish() {
 }
 trap finish EXIT
 
-# Above 144 dpi the window is wider than the default screen: a 200 % desktop's screen.
-if [ "$dpi" -gt 144 ]; then
-  export XVFB_SCREEN=${XVFB_SCREEN:-2560x1440x24}
-fi
+# A 200 % desktop's screen, which holds the window at every resolution the tests lay it out at:
+# the window at 192 dpi is wider than the default screen, and Windows keeps a window no wider than
+# the screen and its frame.
+export XVFB_SCREEN=${XVFB_SCREEN:-2560x1440x24}
 start_xvfb
 prepare_window_prefix "$prefix" "$dpi"
 mkfifo "$keyboard_dir/keys"
