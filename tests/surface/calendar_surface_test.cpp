@@ -653,8 +653,14 @@ TEST_F(CalendarSurfaceTest, HeldAndModifiedKeysActOnlyAsTheRuleSays) {
     bool verseShows;
   };
   const Case cases[] = {
+      // Odd numbers of repeats: repeats that acted would leave the verse closed.
       {"Enter held: opened once, not closed by its repeats",
-       {{Key::Enter}, {Key::Enter, {}, true}, {Key::Enter, {}, true}},
+       {{Key::Enter}, {Key::Enter, {}, true}, {Key::Enter, {}, true}, {Key::Enter, {}, true}},
+       false,
+       kVerseElement,
+       true},
+      {"Space held: opened once, not closed by its repeat",
+       {{Key::Space}, {Key::Space, {}, true}},
        false,
        kVerseElement,
        true},

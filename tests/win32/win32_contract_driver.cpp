@@ -410,6 +410,9 @@ class Win32ContractDriver : public WindowDriver {
       case DialogAnswer::HeldReturn:
         test::answerNextDialog(m_dialog, Answer::HeldReturn);
         break;
+      case DialogAnswer::HeldEscape:
+        test::answerNextDialog(m_dialog, Answer::HeldEscape);
+        break;
     }
   }
 
@@ -434,7 +437,7 @@ class Win32ContractDriver : public WindowDriver {
       // The key that closed the dialog is still down, and the keyboard repeats it into the
       // calendar until it comes up.
       pump(kKeyHeldMs);
-      onTheXKeyboard(hwnd(), "keyup Return");
+      onTheXKeyboard(hwnd(), m_dialog.heldDown == VK_ESCAPE ? "keyup Escape" : "keyup Return");
       pump(100);
     }
     return seen;

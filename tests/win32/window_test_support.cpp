@@ -161,6 +161,10 @@ void CALLBACK lookForDialog(HWND, UINT, UINT_PTR, DWORD) {
       onTheXKeyboard(dialog, "keydown Return");
       seen.heldDown = VK_RETURN;
       break;
+    case Answer::HeldEscape:
+      onTheXKeyboard(dialog, "keydown Escape");
+      seen.heldDown = VK_ESCAPE;
+      break;
   }
 }
 

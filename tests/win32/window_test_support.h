@@ -84,7 +84,7 @@ struct RecordedDialog {
   WORD heldDown = 0;  // a key pressed into the dialog and not yet released
 };
 
-enum class Answer { Button, Return, Space, Escape, CloseBox, HeldReturn };
+enum class Answer { Button, Return, Space, Escape, CloseBox, HeldReturn, HeldEscape };
 
 // Waits (inside whatever message loop runs next) for a dialog of this thread, records it and
 // answers it: with the button captioned `button`, or with a key or the close box.

@@ -936,24 +936,55 @@ TEST_F(WindowContract, KeysMoveTheFocusOpenTodaysDoorAndCloseItsVerse) {
 // key held a little long opens today's door once, and a key that closed a dialog does nothing
 // to the calendar when it goes on repeating there.
 TEST_F(WindowContract, AHeldKeyOpensADoorOnlyOnThePressTheCalendarSaw) {
+  enum class Before {
+    Nothing,
+    // Door 3's picture shows and today's door has the focus: repeats that each acted would close
+    // the verse, then the picture, then open the picture again, and never bring the verse back,
+    // however many came.
+    Picture,
+    // Today's verse was opened, closed with Escape and opened again: Escape is a key the calendar
+    // saw go down, long before it is held in the dialog.
+    VerseClosedWithEscape,
+  };
   struct Case {
     const char* name;
     TestKey key;
+    Before before;
     bool throughHelp;  // held to close the help box
     bool opened;
   };
   const Case cases[] = {
-      {"Enter held on today's door", TestKey::Return, false, true},
-      {"Space held on today's door", TestKey::Space, false, true},
-      {"Enter held to close the help box", TestKey::Return, true, false},
+      {"Enter held on today's door", TestKey::Return, Before::Nothing, false, true},
+      {"Space held on today's door", TestKey::Space, Before::Nothing, false, true},
+      {"Enter held on today's door beside a picture", TestKey::Return, Before::Picture, false,
+       true},
+      {"Space held on today's door beside a picture", TestKey::Space, Before::Picture, false, true},
+      {"Enter held to close the help box", TestKey::Return, Before::Nothing, true, false},
+      {"Escape held to close the help box over the verse", TestKey::Escape,
+       Before::VerseClosedWithEscape, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     ScopedWorkingDirectory here(dir.path());
+    if (c.before == Before::Picture) {
+      std::filesystem::create_directory(dir / "bilder");
+      writeBytes(dir / "bilder/tag3.jpg", testPicture("baseline.jpg"));
+    }
     start({12, 12});
+    if (c.before == Before::Picture) {
+      window().readerDefaultAction(3);
+      ASSERT_TRUE(window().reader(kPictureElement).showing);
+      window().readerTakeFocus(12);
+    } else if (c.before == Before::VerseClosedWithEscape) {
+      window().pressKey(TestKey::Return);
+      window().pressKey(TestKey::Escape);
+      window().pressKey(TestKey::Return);
+      ASSERT_TRUE(window().reader(kVerseElement).showing);
+    }
     if (c.throughHelp) {
-      window().answerNextDialog(DialogAnswer::HeldReturn);
+      window().answerNextDialog(c.key == TestKey::Escape ? DialogAnswer::HeldEscape
+                                                         : DialogAnswer::HeldReturn);
       window().choose(MenuCommand::HelpHelp);
       ASSERT_TRUE(window().seenDialog().seen);
     } else {
@@ -961,6 +992,7 @@ TEST_F(WindowContract, AHeldKeyOpensADoorOnlyOnThePressTheCalendarSaw) {
     }
     EXPECT_EQ(fileExists(dir / "texte/tag12.txt"), c.opened);
     EXPECT_EQ(window().reader(kVerseElement).showing, c.opened) << "and stays as it came";
+    EXPECT_EQ(window().reader(kPictureElement).showing, c.before == Before::Picture);
     EXPECT_EQ(window().readerFocus(), c.opened ? kVerseElement : 12);
     window().stop();
   }
@@ -978,6 +1010,7 @@ TEST_F(WindowContract, KeysWithModifiersFollowOneRule) {
   };
   const HeldModifiers ctrl{false, true, false};
   const HeldModifiers shift{true, false, false};
+  const HeldModifiers alt{false, false, true};
   const Case cases[] = {
       {"Ctrl+Space", TestKey::Space, ctrl, 12, false},
       {"Ctrl+Enter", TestKey::Return, ctrl, 12, false},
@@ -987,6 +1020,8 @@ TEST_F(WindowContract, KeysWithModifiersFollowOneRule) {
       {"Shift+Tab", TestKey::Tab, shift, 11, false},
       {"Shift+Enter", TestKey::Return, shift, kVerseElement, true},
       {"Shift+Home", TestKey::Home, shift, 1, false},
+      {"Alt+Enter", TestKey::Return, alt, 12, false},
+      {"Alt+Right", TestKey::Right, alt, 12, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1270,7 +1305,8 @@ TEST_F(WindowContract, TheReadersActionOpensADoorExactlyAsADoubleClick) {
   };
   const Case cases[] = {
       {"today's door", 20, false, true, ""},
-      {"today's door while a picture hides its label", 20, true, false, nullptr},
+      {"today's door while a picture hides its label", 20, true, false,
+       "Tür 20 ist gerade verdeckt."},
       {"tomorrow's door", 21, false, false, "Tür 21 lässt sich erst am 21. Dezember öffnen."},
       {"a missed door", 19, false, false, "Tür 19 wurde verpasst und bleibt für immer zu."},
   };

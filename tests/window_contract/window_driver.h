@@ -109,10 +109,11 @@ enum class DialogAnswer {
   // The Enter key held down a little long, as people do: the box closes on the press, and the
   // key goes on repeating until it is released kKeyHeldMs later, once the box has gone.
   HeldReturn,
+  HeldEscape,  // the Esc key, held as HeldReturn holds Enter
 };
 
-// How long HeldReturn and holdKey() hold a key: past the systems' delay before a key repeats
-// (about half a second), so that it repeats a few times.
+// How long HeldReturn, HeldEscape and holdKey() hold a key: past the systems' delay before a key
+// repeats (about half a second), so that it repeats a few times.
 constexpr int kKeyHeldMs = 1200;
 
 // A modal dialog as it showed, recorded before it was answered. Captions and texts in UTF-8 as the

@@ -762,8 +762,9 @@ class X11ContractDriver : public WindowDriver {
         break;
       }
       case DialogAnswer::HeldReturn:
-        m_x.key(XK_Return, true);
-        m_heldKey = XK_Return;
+      case DialogAnswer::HeldEscape:
+        m_heldKey = answer == DialogAnswer::HeldReturn ? XK_Return : XK_Escape;
+        m_x.key(m_heldKey, true);
         m_heldSince.start();
         break;
     }
