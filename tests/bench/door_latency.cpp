@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/door_latency_report.h"
 #include "calendar_area.h"
 #include "panel_style.h"
 #include "qt_convert.h"
@@ -39,6 +40,10 @@
 #include <X11/extensions/XTest.h>
 
 namespace {
+
+using fp::bench::DoorCase;
+using fp::bench::Figures;
+using fp::bench::figuresOf;
 
 using Clock = std::chrono::steady_clock;
 using fp::CapturedDate;
@@ -195,26 +200,6 @@ class FloorWindow : public QWidget {
   bool m_lit = false;
 };
 
-struct DoorCase {
-  const char* name;
-  int door;
-  CapturedDate date;
-  bool picture;
-};
-
-struct Figures {
-  double median;
-  double largest;
-};
-
-Figures figuresOf(std::vector<double> times) {
-  std::sort(times.begin(), times.end());
-  const std::size_t middle = times.size() / 2;
-  const double median =
-      times.size() % 2 == 1 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
-  return {median, times.back()};
-}
-
 // The panel's rectangle and a point of it that its paint changes: just inside the verse panel's
 // edge, or a corner of the picture's frame, where the photograph gives way to the plain colour.
 QRect panelOf(const fp::WindowLayout& layout, bool picture) {
@@ -330,25 +315,11 @@ int main(int argc, char** argv) {
   const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
   Bench bench(res, runs);
 
-  const DoorCase cases[] = {{"verse door 5", 5, {5, 12}, false},
-                            {"picture door 3", 3, {3, 12}, true}};
-  std::printf(
-      "Qt window on X11, %d dpi, %d runs each: ms from the second press reaching the "
-      "window to the panel on the screen\n",
-      fp::kDesignedDpi, runs);
-  std::printf("%-16s %-12s %8s %8s %12s %7s\n", "door", "opening", "median", "largest",
-              "floor median", "ratio");
-  for (const DoorCase& c : cases) {
-    const Figures floor = bench.floor(c.picture);
-    const Figures first = bench.firstOpenings(c);
-    const Figures again = bench.reopenings(c);
-    for (const auto& [opening, figures] : {std::pair{"first", first}, std::pair{"again", again}}) {
-      std::printf("%-16s %-12s %8.1f %8.1f %12.1f %7.2f\n", c.name, opening, figures.median,
-                  figures.largest, floor.median, figures.median / floor.median);
-    }
-    std::printf("%-16s %-12s %8.1f %8.1f\n", c.name, "floor", floor.median, floor.largest);
-    std::fflush(stdout);
-  }
-  std::printf("goal: median within 16 ms and within 1.5 times the floor\n");
+  char heading[160];
+  std::snprintf(heading, sizeof heading,
+                "Qt window on X11, %d dpi, %d runs each: ms from the second press reaching the "
+                "window to the panel on the screen",
+                fp::kDesignedDpi, runs);
+  fp::bench::reportDoorLatency(bench, heading);
   return 0;
 }

@@ -501,16 +501,6 @@ struct MenuLoopLook {
 MenuLoopLook g_look;
 HWND g_lookedAt = nullptr;
 
-BOOL CALLBACK findShownPopup(HWND hwnd, LPARAM found) {
-  wchar_t className[16] = {};
-  GetClassNameW(hwnd, className, 16);
-  if (std::wstring_view(className) == L"#32768" && IsWindowVisible(hwnd)) {
-    *reinterpret_cast<HWND*>(found) = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 void CALLBACK lookAtMenuLoop(HWND, UINT, UINT_PTR timer, DWORD) {
   KillTimer(nullptr, timer);
   const HMENU bar = GetMenu(g_lookedAt);
@@ -519,9 +509,7 @@ void CALLBACK lookAtMenuLoop(HWND, UINT, UINT_PTR timer, DWORD) {
       g_look.hilitedTitle = title;
     }
   }
-  HWND popup = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), findShownPopup, reinterpret_cast<LPARAM>(&popup));
-  g_look.popupShown = popup != nullptr;
+  g_look.popupShown = shownWindowOfClass(L"#32768") != nullptr;  // a menu's popup
   g_look.looked = true;
   EndMenu();
 }

@@ -71,16 +71,6 @@ struct PendingAnswer {
 };
 PendingAnswer g_pending;
 
-BOOL CALLBACK findDialog(HWND hwnd, LPARAM found) {
-  wchar_t className[16] = {};
-  GetClassNameW(hwnd, className, 16);
-  if (std::wstring_view(className) == L"#32770" && IsWindowVisible(hwnd)) {
-    *reinterpret_cast<HWND*>(found) = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 std::string iconName(HWND dialog) {
   const auto shown =
       reinterpret_cast<HICON>(SendDlgItemMessageW(dialog, win32::kDialogIconId, STM_GETICON, 0, 0));
@@ -98,8 +88,7 @@ std::string iconName(HWND dialog) {
 }
 
 void CALLBACK lookForDialog(HWND, UINT, UINT_PTR, DWORD) {
-  HWND dialog = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), findDialog, reinterpret_cast<LPARAM>(&dialog));
+  HWND dialog = shownWindowOfClass(L"#32770");
   if (dialog == nullptr || g_pending.seen == nullptr) {
     return;
   }
@@ -403,6 +392,27 @@ void pump(int ms) {
     }
     MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left), QS_ALLINPUT);
   }
+}
+
+HWND shownWindowOfClass(std::wstring_view className) {
+  struct Search {
+    std::wstring_view className;
+    HWND found = nullptr;
+  } search{className};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND hwnd, LPARAM searched) -> BOOL {
+        auto& wanted = *reinterpret_cast<Search*>(searched);
+        wchar_t name[64] = {};
+        GetClassNameW(hwnd, name, 64);
+        if (std::wstring_view(name) == wanted.className && IsWindowVisible(hwnd)) {
+          wanted.found = hwnd;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 bool pumpUntil(const std::function<bool()>& done, int timeoutMs) {

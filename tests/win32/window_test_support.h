@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -34,6 +35,10 @@ bool takeQuitPosted();
 std::vector<COLORREF> windowPixels(HWND window, const Rect& area);
 // Runs messages until `done` holds or `timeoutMs` has passed; returns whether it holds.
 bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 3000);
+
+// A visible window of this thread with the window class `className` ("#32770" a dialog, "#32768"
+// a menu's popup), or nullptr.
+HWND shownWindowOfClass(std::wstring_view className);
 
 // How long a test waits for what it asked of the window at most. A condition ends the wait as soon
 // as it holds; the bound only lets a loaded machine be slow without failing a test.

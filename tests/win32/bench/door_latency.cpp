@@ -19,11 +19,16 @@
 #include <thread>
 #include <vector>
 
+#include "bench/door_latency_report.h"
 #include "temp_dir.h"
 #include "tf_advent.h"
 #include "window_layout.h"
 
 namespace {
+
+using fp::bench::DoorCase;
+using fp::bench::Figures;
+using fp::bench::figuresOf;
 
 constexpr int kWait = 10000;  // ms a loaded machine may take for any one step
 
@@ -174,26 +179,6 @@ LRESULT CALLBACK floorProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
   }
 }
 
-struct DoorCase {
-  const char* name;
-  int door;
-  fp::CapturedDate date;
-  bool picture;
-};
-
-struct Figures {
-  double median;
-  double largest;
-};
-
-Figures figuresOf(std::vector<double> times) {
-  std::sort(times.begin(), times.end());
-  const std::size_t middle = times.size() / 2;
-  const double median =
-      times.size() % 2 == 1 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
-  return {median, times.back()};
-}
-
 fp::Rect panelOf(const fp::WindowLayout& layout, bool picture) {
   return picture ? layout.picturePanel : layout.versePanel;
 }
@@ -316,26 +301,11 @@ int wmain(int argc, wchar_t** argv) {
   const std::filesystem::path res = std::filesystem::absolute(argv[1]);
   const int runs = argc > 2 ? std::max(1, _wtoi(argv[2])) : 20;
   Bench bench(res, runs);
-  const DoorCase cases[] = {{"verse door 5", 5, {5, 12}, false},
-                            {"picture door 3", 3, {3, 12}, true}};
-  std::printf(
-      "Win32 window under wine, %u dpi, %d runs each: ms from the second press reaching "
-      "the window to the panel on the screen\n",
-      GetDpiForSystem(), runs);
-  std::printf("%-16s %-12s %8s %8s %12s %7s\n", "door", "opening", "median", "largest",
-              "floor median", "ratio");
-  for (const DoorCase& c : cases) {
-    const Figures floor = bench.floor(c.picture);
-    const Figures first = bench.firstOpenings(c);
-    const Figures again = bench.reopenings(c);
-    for (const auto& [opening, figures] : {std::pair{"first", first}, std::pair{"again", again}}) {
-      std::printf("%-16s %-12s %8.1f %8.1f %12.1f %7.2f\n", c.name, opening, figures.median,
-                  figures.largest, floor.median, figures.median / floor.median);
-    }
-    std::printf("%-16s %-12s %8.1f %8.1f\n", c.name, "floor", floor.median, floor.largest);
-    std::fflush(stdout);
-  }
-  std::printf("goal: median within 16 ms and within 1.5 times the floor\n");
-  std::fflush(stdout);
+  char heading[160];
+  std::snprintf(heading, sizeof heading,
+                "Win32 window under wine, %u dpi, %d runs each: ms from the second press reaching "
+                "the window to the panel on the screen",
+                GetDpiForSystem(), runs);
+  fp::bench::reportDoorLatency(bench, heading);
   return 0;
 }
